@@ -1,0 +1,64 @@
+#pragma once
+
+#include "dayglass/preferences.h"
+
+#include <array>
+#include <string>
+
+namespace dayglass {
+
+struct DayCell
+{
+    std::string Caption; // "1".."31", empty outside the month
+    OLE_COLOR ForeColor = 0;
+    OLE_COLOR BackColor = 0;
+    bool Opaque = false; // false: the window's BGColor shows through
+};
+
+struct WeekdayCell
+{
+    std::string Caption; // one character
+    OLE_COLOR ForeColor = 0;
+};
+
+// 37 day cells in rows of seven (the last row holds cells 36 and 37 only)
+// under seven weekday headers, and the month title. Indexes start at 1.
+struct MonthGrid
+{
+    static constexpr int kDayCells = 37;
+    static constexpr int kWeekdayCells = 7;
+
+    std::array<DayCell, kDayCells> Days;
+    std::array<WeekdayCell, kWeekdayCells> Weekdays;
+    std::string Title;
+
+    // Cell i, 1 <= i <= 37.
+    DayCell &Day(int i) { return Days[static_cast<std::size_t>(i - 1)]; }
+    const DayCell &Day(int i) const { return Days[static_cast<std::size_t>(i - 1)]; }
+    // Header i, 1 <= i <= 7.
+    WeekdayCell &Weekday(int i) { return Weekdays[static_cast<std::size_t>(i - 1)]; }
+    const WeekdayCell &Weekday(int i) const { return Weekdays[static_cast<std::size_t>(i - 1)]; }
+};
+
+// Row and column (from 0) of cell i.
+constexpr int CellRow(int i) { return (i - 1) / 7; }
+constexpr int CellColumn(int i) { return (i - 1) % 7; }
+
+// The cell of day 1 of the month of `shownDate`: WeekdayOf(day 1) - firstDay,
+// 7 when that is 0. A firstDay other than 1 counts as 0 (Sunday first).
+int FirstCellOf(OleDate shownDate, int firstDay);
+
+// Empties all 37 cells, gives them LetterColor on BGColor, transparent, then
+// paints the Sunday and Saturday columns and the headers for FirstDay.
+void ClearDisplay(MonthGrid &grid, const Preferences &prefs);
+
+// Writes DaysInMonth, TodayCell (and DrawnToday), the day numbers from
+// FirstCell on, today's opaque TodayColor background when `now` lies in the
+// shown month, and the month title.
+void SetCalendar(CalendarState &state, MonthGrid &grid, const Preferences &prefs, OleDate now);
+
+// The whole repaint, always in this order: ClearDisplay, FirstCell,
+// CheckHoliday, SetCalendar.
+void Redraw(CalendarState &state, MonthGrid &grid, const Preferences &prefs, OleDate now);
+
+} // namespace dayglass

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "dayglass/dates.h"
+
+namespace dayglass {
+
+// The shown month stays between January 100 and December 9999.
+constexpr int kFirstYear = 100;
+constexpr int kLastYear = 9999;
+
+// Where paging leads: the new ShownDate, and whether the range message is due
+// (the move would have left the range, so the bound is shown instead).
+struct NavigationResult
+{
+    OleDate ShownDate = 0;
+    bool RangeMessage = false;
+};
+
+NavigationResult PreviousMonth(OleDate shownDate);
+NavigationResult NextMonth(OleDate shownDate);
+NavigationResult NextYear(OleDate shownDate);
+NavigationResult PreviousYear(OleDate shownDate);
+
+// What a key-down in the calendar window does: exactly Shift pages a year
+// forward, exactly Ctrl a year back, anything else only redraws.
+enum class YearKeyAction { NextYear, PreviousYear, RedrawOnly };
+YearKeyAction YearKeyActionFor(bool shift, bool ctrl, bool alt, bool meta);
+
+// Whether a timer tick at `now` moves the calendar to today: in the two
+// minutes after midnight (0 < seconds <= 120), or whenever today is no longer
+// the day the grid was last drawn for (the machine slept, the clock jumped).
+bool MidnightRefreshDue(OleDate now, OleDate drawnToday);
+
+} // namespace dayglass

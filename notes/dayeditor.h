@@ -1,0 +1,45 @@
+#pragma once
+
+#include "notesfile.h"
+
+namespace dayglass {
+
+// The day editor's state and the file work behind it; the calendar window
+// owns one and drives it from its double-click and OK handlers.
+class DayEditor
+{
+public:
+    explicit DayEditor(QString notesDirectory);
+
+    // Where the window's left edge goes when the editor opens: if the widened
+    // window would leave the screen, SavedLeft takes the current left edge and
+    // the window moves to screenWidth - expandedWidth. All in twips.
+    // Returns the new left edge, or nullopt to leave the window where it is.
+    std::optional<int> LeftForOpening(int screenWidth, int left, int expandedWidth);
+
+    // The left edge to restore at close, if any (then SavedLeft is reset to 0).
+    std::optional<int> TakeSavedLeft();
+
+    // Opens `day` of the month of `shownDate`: sets EditDay and NotesPath and
+    // loads that month. On a failed load the notes are empty, the error is
+    // returned, and saving stays refused until a later load of that file works.
+    NotesLoad OpenDay(OleDate shownDate, int day);
+
+    // The note of the open day (empty before any opening).
+    QString OpenNote() const;
+
+    // Puts `text` into the open day and writes the month. Before any day was
+    // opened (EditDay 0) nothing is written and the result is Ok.
+    NotesSave SaveOpenDay(const QString &text);
+
+    int EditDay = 0;
+    QString NotesPath;
+    DayNotes Notes;
+    int SavedLeft = 0; // twips; 0: nothing to restore
+
+private:
+    QString m_directory;
+    bool m_saveRefused = false;
+};
+
+} // namespace dayglass
