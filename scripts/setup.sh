@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Dayglass needs to build, run and test, and only
+# those that are missing. Usage: scripts/setup.sh [run|test]
+set -euo pipefail
+
+build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+            libxcb1-dev librsvg2-bin)
+run_pkgs=(fontconfig fonts-ipafont-gothic)
+test_pkgs=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick procps time)
+
+wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")
+if [[ "${1:-run}" == test ]]; then
+    wanted+=("${test_pkgs[@]}")
+fi
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$pkg")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+    as_root=()
+else
+    as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "dayglass/core.h"
+#include "dayeditor.h"
+#include "windowdragger.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace dayglass {
+
+class frmMenu;
+class frmMinimum;
+class SingleInstance;
+
+// Width of the calendar window with the grid only, and with the day editor.
+constexpr int CollapsedWidth = 1550;
+constexpr int ExpandedWidth = 5600;
+constexpr int kCalendarHeight = 1755;
+
+// The calendar window: a borderless month grid without a taskbar entry,
+// moved by dragging the grid, widened into the day editor by a double-click.
+class frmDayglass : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Clock = std::function<OleDate()>;
+    using MessageBox = std::function<void(QWidget *parent, const QString &text)>;
+
+    explicit frmDayglass(Preferences &prefs, QWidget *parent = nullptr);
+    ~frmDayglass() override;
+
+    // Start-up, before the first show: size and position, preferences, the
+    // single running copy, stay-on-top, today and the first Redraw. False when
+    // another copy runs and a second one is not allowed: the program ends
+    // without showing anything or writing anything.
+    bool Load();
+
+    // The repaint of the grid for ShownDate and the preferences, and its
+    // public steps (always called in this order).
+    void Redraw();
+    void ClearDisplay();
+    void CheckHoliday();
+    void SetCalendar();
+
+    // The colours that only start-up and the settings dialog's OK set: the
+    // window's back colour, the title's and the holiday line's fore colours.
+    void ApplyWindowColors();
+
+    // Navigation (clicks, year keys, the minute timer).
+    void ShowPreviousMonth();
+    void ShowNextMonth();
+    void ShowNextYear();
+    void ShowPreviousYear();
+    void ShowToday();
+    void Timer1_Timer();
+
+    // The day editor on cell i (double-click) and its OK.
+    void OpenDayEditor(int cell);
+    void CloseDayEditor();
+    bool isEditorOpen() const { return m_editorOpen; }
+
+    // The popup menu's commands.
+    void ShowPopupMenu(const QPoint &globalPos);
+    void RememberPosition();
+    void OpenSettings();
+    void Minimize();
+    void OpenVersion();
+    void RestoreFromDateBar();
+
+    // The date bar, loaded on first touch.
+    frmMinimum *DateBar();
+    bool isDateBarLoaded() const { return m_dateBar != nullptr; }
+
+    Preferences &prefs() { return m_prefs; }
+    CalendarState &state() { return m_state; }
+    const MonthGrid &grid() const { return m_grid; }
+    DayEditor &dayEditor() { return m_editor; }
+
+    // Tests pin the clock and stand in for the message box.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
+    OleDate now() const { return m_clock(); }
+
+    // The controls, by the names the program's code uses for them.
+    QLabel *lblDate(int i) const { return m_lblDate[static_cast<std::size_t>(i - 1)]; }
+    QLabel *lblWeekday(int i) const { return m_lblWeekday[static_cast<std::size_t>(i - 1)]; }
+    QLabel *lblLastMonth = nullptr;
+    QLabel *lblThisMonth = nullptr;
+    QLabel *lblNextMonth = nullptr;
+    QLabel *lblTargetDay = nullptr;
+    QLabel *lblHoliday = nullptr;
+    QPlainTextEdit *txtSchedule = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QLabel *Image1 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    // Pixels of a length in twips on this window's screen.
+    int px(double twips) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class Area { Background, Day, Weekday, Title, LastMonth, NextMonth, Other };
+    struct Hit
+    {
+        Area area = Area::Other;
+        int index = 0; // cell or header index for Day and Weekday
+    };
+
+    void createGrid();
+    void createEditor();
+    void placeControls();
+    void paintGrid();
+    void setWidthTwips(int twips);
+    Hit hitTest(const QPoint &pos) const;
+    void onYearKey(const QKeyEvent *event);
+    void navigate(const NavigationResult &result);
+    void showRangeMessage();
+    void Unload();
+    bool saveOpenNote();
+
+    Preferences &m_prefs;
+    CalendarState m_state;
+    MonthGrid m_grid;
+    DayEditor m_editor;
+    bool m_editorOpen = false;
+    std::array<QLabel *, MonthGrid::kDayCells> m_lblDate{};
+    std::array<QLabel *, MonthGrid::kWeekdayCells> m_lblWeekday{};
+    WindowDragger m_dragger{this};
+    Area m_pressArea = Area::Other; // where the last left press landed
+    Clock m_clock;
+    MessageBox m_messageBox;
+    QPointer<frmMenu> m_menu;
+    QPointer<frmMinimum> m_dateBar;
+    std::unique_ptr<SingleInstance> m_singleInstance;
+    bool m_unloaded = false;
+};
+
+} // namespace dayglass

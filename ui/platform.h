@@ -1,0 +1,37 @@
+#pragma once
+
+// The few window-system calls the program needs, behind plain functions so
+// the windows read the same on every platform. Everything #ifdef lives in
+// platform.cpp.
+
+class QWidget;
+
+namespace dayglass {
+
+// Makes `window` a borderless top-level window without a taskbar entry that
+// still takes the keyboard focus. Call once, before the window is first shown.
+void MakeToolWindow(QWidget *window);
+
+// Shows a window made by MakeToolWindow (again) and gives it the focus.
+void ShowToolWindow(QWidget *window);
+
+// Puts the window into the topmost band (on) or the normal band (off)
+// without moving, resizing, hiding or re-creating it.
+void ApplyStayOnTop(QWidget *window, bool on);
+
+// Whether the window is in the topmost band, as far as the program asked.
+bool IsStayOnTop(const QWidget *window);
+
+// Hands the current mouse press to the window system so the window follows
+// the mouse until the button is released. False when the platform cannot
+// (no window manager, offscreen): the caller then moves the window itself.
+bool BeginWindowDrag(QWidget *window);
+
+// Input-method mode of a text field: 4 asks for full-width hiragana input,
+// 0 leaves the choice to the user. On Windows this sets the input method's
+// conversion mode; elsewhere mode 4 enables input-method composition for the
+// field and mode 0 hands the mode back to the user's input method, which keeps
+// its own choice of script.
+void SetInputMethodMode(QWidget *field, int mode);
+
+} // namespace dayglass

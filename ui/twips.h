@@ -1,0 +1,41 @@
+#pragma once
+
+// Every window position and size of the program is kept in twips, 1440 to
+// the inch, and turned into pixels through the screen's logical DPI: 15 twips
+// a pixel at 96 dpi, so high-DPI screens get the same physical size.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QScreen;
+class QWidget;
+
+namespace dayglass {
+
+constexpr int kTwipsPerInch = 1440;
+
+// The screen `widget` is on (the primary screen before it is shown).
+QScreen *ScreenOf(const QWidget *widget);
+
+// Logical dots per inch of `screen` (96 when there is no screen).
+double LogicalDpi(const QScreen *screen);
+
+int TwipsToPixels(double twips, const QScreen *screen);
+double PixelsToTwips(int pixels, const QScreen *screen);
+
+QRect TwipsRect(int left, int top, int width, int height, const QScreen *screen);
+
+// The screen's full size in twips (what the program centres windows on).
+double ScreenWidthTwips(const QScreen *screen);
+double ScreenHeightTwips(const QScreen *screen);
+
+// Top-left corner of a window in twips, relative to the virtual desktop.
+double LeftTwips(const QWidget *window);
+double TopTwips(const QWidget *window);
+void MoveToTwips(QWidget *window, double left, double top);
+
+// Places a window's outer frame in the centre of its screen.
+void CentreOnScreen(QWidget *window);
+
+} // namespace dayglass
