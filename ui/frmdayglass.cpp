@@ -1,0 +1,441 @@
+#include "frmdayglass.h"
+
+#include "colors.h"
+#include "fonts.h"
+#include "frmcustomize.h"
+#include "frmmenu.h"
+#include "frmminimum.h"
+#include "frmversion.h"
+#include "platform.h"
+#include "settingsstore.h"
+#include "singleinstance.h"
+#include "twips.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace dayglass {
+namespace {
+
+constexpr int kCell = 225;       // a day cell or header, square
+constexpr int kGridTop = 465;    // top of the first row of day cells
+constexpr int kHeaderTop = 240;
+constexpr int kShortCell = 26;   // the one cell that is only 165 twips high
+constexpr int kShortCellHeight = 165;
+constexpr int kTimerInterval = 60000;
+
+const QString kRangeMessage =
+    QStringLiteral("私は100年1月から9999年12月までしか表示できません。(T-T)");
+
+void ShowOkMessage(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Dayglass"), text, QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+QLabel *MakeLabel(QWidget *parent, Qt::Alignment alignment = Qt::AlignCenter)
+{
+    auto *label = new QLabel(parent);
+    label->setAlignment(alignment);
+    return label;
+}
+
+void SetForeColor(QWidget *widget, OLE_COLOR color)
+{
+    QPalette palette = widget->palette();
+    const QColor qcolor = ToQColor(color);
+    if (palette.color(QPalette::WindowText) == qcolor)
+        return;
+    palette.setColor(QPalette::WindowText, qcolor);
+    widget->setPalette(palette);
+}
+
+void SetBackColor(QWidget *widget, OLE_COLOR color, bool opaque)
+{
+    widget->setAutoFillBackground(opaque);
+    if (!opaque)
+        return;
+    QPalette palette = widget->palette();
+    const QColor qcolor = ToQColor(color);
+    if (palette.color(QPalette::Window) == qcolor)
+        return;
+    palette.setColor(QPalette::Window, qcolor);
+    widget->setPalette(palette);
+}
+
+void SetCaption(QLabel *label, const std::string &caption)
+{
+    const QString text = QString::fromStdString(caption);
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace
+
+frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWidget *parent)
+    : QWidget(parent),
+      m_prefs(prefs),
+      m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory),
+      m_clock(&Now),
+      m_messageBox(&ShowOkMessage)
+{
+    setWindowTitle(QStringLiteral("Dayglass"));
+    MakeToolWindow(this);
+    createGrid();
+    createEditor();
+    placeControls();
+    setWidthTwips(CollapsedWidth);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kTimerInterval);
+    Timer1->setTimerType(Qt::CoarseTimer);
+    connect(Timer1, &QTimer::timeout, this, &frmDayglass::Timer1_Timer);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { close(); });
+}
+
+frmDayglass::~frmDayglass()
+{
+    delete m_dateBar;
+    delete m_menu;
+}
+
+void frmDayglass::createGrid()
+{
+    // The title first, so the two click areas beside it lie above its edges.
+    lblThisMonth = MakeLabel(this);
+    lblThisMonth->setFont(TitleFont(12, true));
+    lblLastMonth = MakeLabel(this);
+    lblNextMonth = MakeLabel(this);
+    for (auto &label : m_lblWeekday)
+        label = MakeLabel(this);
+    for (auto &label : m_lblDate)
+        label = MakeLabel(this);
+}
+
+void frmDayglass::placeControls()
+{
+    const QScreen *screen = ScreenOf(this);
+    lblLastMonth->setGeometry(TwipsRect(0, 0, 255, 255, screen));
+    lblThisMonth->setGeometry(TwipsRect(240, 0, 1095, 225, screen));
+    lblNextMonth->setGeometry(TwipsRect(1320, 0, 255, 255, screen));
+    for (int i = 1; i <= MonthGrid::kWeekdayCells; ++i)
+        lblWeekday(i)->setGeometry(TwipsRect(kCell * (i - 1), kHeaderTop, kCell, kCell, screen));
+    for (int i = 1; i <= MonthGrid::kDayCells; ++i) {
+        const int height = i == kShortCell ? kShortCellHeight : kCell;
+        lblDate(i)->setGeometry(TwipsRect(kCell * CellColumn(i), kGridTop + kCell * CellRow(i),
+                                          kCell, height, screen));
+    }
+    lblTargetDay->setGeometry(TwipsRect(1680, 0, 2415, 255, screen));
+    lblHoliday->setGeometry(TwipsRect(4200, 0, 1455, 225, screen));
+    txtSchedule->setGeometry(TwipsRect(1680, 240, 2775, 1470, screen));
+    cmdOK->setGeometry(TwipsRect(4620, 1320, 915, 375, screen));
+    Image1->setGeometry(TwipsRect(4860, 600, 480, 480, screen));
+}
+
+int frmDayglass::px(double twips) const
+{
+    return TwipsToPixels(twips, ScreenOf(this));
+}
+
+void frmDayglass::setWidthTwips(int twips)
+{
+    setFixedSize(px(twips), px(kCalendarHeight));
+}
+
+bool frmDayglass::Load()
+{
+    setWidthTwips(CollapsedWidth);
+    const QScreen *screen = ScreenOf(this);
+    const TwipsPoint centred{
+        static_cast<float>((ScreenWidthTwips(screen) - PixelsToTwips(width(), screen)) / 2),
+        static_cast<float>((ScreenHeightTwips(screen) - PixelsToTwips(height(), screen)) / 2)};
+    const TwipsPoint position = ReadWindowPosition(StoredWindow::Calendar, centred);
+    MoveToTwips(this, position.x, position.y);
+
+    m_prefs = ReadPreferences();
+    // Every copy takes the lock when it can, so that a later copy that may
+    // not run beside others finds it.
+    m_singleInstance = std::make_unique<SingleInstance>();
+    if (!m_singleInstance->tryAcquire() && m_prefs.DoubleBoot)
+        return false;
+
+    ApplyStayOnTop(this, m_prefs.StayOnTop);
+    m_state.ShownDate = DateOnly(now());
+    ApplyWindowColors();
+    Redraw();
+    Timer1->start();
+    return true;
+}
+
+void frmDayglass::ApplyWindowColors()
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToQColor(m_prefs.BGColor));
+    setPalette(palette);
+    SetForeColor(lblThisMonth, m_prefs.MonthColor);
+    SetForeColor(lblHoliday, m_prefs.HolidayColor);
+}
+
+void frmDayglass::Redraw()
+{
+    dayglass::Redraw(m_state, m_grid, m_prefs, now());
+    paintGrid();
+}
+
+void frmDayglass::paintGrid()
+{
+    for (int i = 1; i <= MonthGrid::kDayCells; ++i) {
+        const DayCell &cell = m_grid.Day(i);
+        QLabel *label = lblDate(i);
+        SetCaption(label, cell.Caption);
+        SetForeColor(label, cell.ForeColor);
+        SetBackColor(label, cell.BackColor, cell.Opaque);
+    }
+    for (int i = 1; i <= MonthGrid::kWeekdayCells; ++i) {
+        SetCaption(lblWeekday(i), m_grid.Weekday(i).Caption);
+        SetForeColor(lblWeekday(i), m_grid.Weekday(i).ForeColor);
+    }
+    SetCaption(lblThisMonth, m_grid.Title);
+}
+
+// --- navigation ---------------------------------------------------------
+
+void frmDayglass::navigate(const NavigationResult &result)
+{
+    m_state.ShownDate = result.ShownDate;
+    if (result.RangeMessage)
+        showRangeMessage();
+    Redraw();
+}
+
+void frmDayglass::showRangeMessage()
+{
+    m_messageBox(this, kRangeMessage);
+}
+
+void frmDayglass::ShowPreviousMonth() { navigate(PreviousMonth(m_state.ShownDate)); }
+void frmDayglass::ShowNextMonth() { navigate(NextMonth(m_state.ShownDate)); }
+void frmDayglass::ShowNextYear() { navigate(NextYear(m_state.ShownDate)); }
+void frmDayglass::ShowPreviousYear() { navigate(PreviousYear(m_state.ShownDate)); }
+
+void frmDayglass::ShowToday()
+{
+    m_state.ShownDate = DateOnly(now());
+    Redraw();
+}
+
+void frmDayglass::Timer1_Timer()
+{
+    const OleDate current = now();
+    if (!MidnightRefreshDue(current, m_state.DrawnToday))
+        return;
+    m_state.ShownDate = DateOnly(current);
+    Redraw();
+    DateBar()->setDateText(QString::fromStdString(FormatDate(current, "yyyy/m/d/(aaa)")));
+}
+
+void frmDayglass::onYearKey(const QKeyEvent *event)
+{
+    // The key of a modifier itself counts as held, whatever the platform
+    // reports for its own key-down.
+    Qt::KeyboardModifiers mods = event->modifiers();
+    switch (event->key()) {
+    case Qt::Key_Shift: mods |= Qt::ShiftModifier; break;
+    case Qt::Key_Control: mods |= Qt::ControlModifier; break;
+    case Qt::Key_Alt: mods |= Qt::AltModifier; break;
+    case Qt::Key_Meta: mods |= Qt::MetaModifier; break;
+    default: break;
+    }
+    switch (YearKeyActionFor(mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
+                             mods & Qt::AltModifier, mods & Qt::MetaModifier)) {
+    case YearKeyAction::NextYear: ShowNextYear(); break;
+    case YearKeyAction::PreviousYear: ShowPreviousYear(); break;
+    case YearKeyAction::RedrawOnly: Redraw(); break;
+    }
+}
+
+bool frmDayglass::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees every key-down before the control that has the focus.
+    if (event->type() == QEvent::KeyPress)
+        onYearKey(static_cast<QKeyEvent *>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmDayglass::keyPressEvent(QKeyEvent *event)
+{
+    // A key the focused control did not take comes here after the preview in
+    // eventFilter has already acted on it.
+    QWidget *focus = focusWidget();
+    if (!focus || focus == this)
+        onYearKey(event);
+    event->accept();
+}
+
+// --- mouse --------------------------------------------------------------
+
+frmDayglass::Hit frmDayglass::hitTest(const QPoint &pos) const
+{
+    QWidget *child = childAt(pos);
+    if (!child)
+        return {rect().contains(pos) ? Area::Background : Area::Other, 0};
+    if (child == lblThisMonth)
+        return {Area::Title, 0};
+    if (child == lblLastMonth)
+        return {Area::LastMonth, 0};
+    if (child == lblNextMonth)
+        return {Area::NextMonth, 0};
+    for (int i = 1; i <= MonthGrid::kDayCells; ++i)
+        if (child == lblDate(i))
+            return {Area::Day, i};
+    for (int i = 1; i <= MonthGrid::kWeekdayCells; ++i)
+        if (child == lblWeekday(i))
+            return {Area::Weekday, i};
+    return {Area::Other, 0};
+}
+
+void frmDayglass::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressArea = hitTest(event->position().toPoint()).area;
+    if (m_pressArea == Area::Background || m_pressArea == Area::Day ||
+        m_pressArea == Area::Weekday)
+        m_dragger.press(event);
+}
+
+void frmDayglass::mouseMoveEvent(QMouseEvent *event)
+{
+    m_dragger.move(event);
+}
+
+void frmDayglass::mouseReleaseEvent(QMouseEvent *event)
+{
+    const Area area = hitTest(event->position().toPoint()).area;
+    if (event->button() == Qt::RightButton) {
+        if (area == Area::Background || area == Area::Day || area == Area::Weekday ||
+            area == Area::Title)
+            ShowPopupMenu(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragger.release();
+    const Area pressed = std::exchange(m_pressArea, Area::Other);
+    if (area != pressed)
+        return;
+    if (area == Area::LastMonth)
+        ShowPreviousMonth();
+    else if (area == Area::NextMonth)
+        ShowNextMonth();
+    else if (area == Area::Title)
+        ShowToday();
+}
+
+void frmDayglass::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The second click of a double-click pages no further.
+    m_pressArea = Area::Other;
+    const Hit hit = hitTest(event->position().toPoint());
+    if (hit.area == Area::Day)
+        OpenDayEditor(hit.index);
+}
+
+// --- popup menu commands ------------------------------------------------
+
+void frmDayglass::ShowPopupMenu(const QPoint &globalPos)
+{
+    if (!m_menu)
+        m_menu = new frmMenu(this);
+    m_menu->PopupAt(globalPos);
+}
+
+void frmDayglass::RememberPosition()
+{
+    WriteWindowPosition(StoredWindow::Calendar, {static_cast<float>(LeftTwips(this)),
+                                                 static_cast<float>(TopTwips(this))});
+}
+
+void frmDayglass::OpenSettings()
+{
+    frmCustomize dialog(this, m_prefs);
+    dialog.exec();
+}
+
+void frmDayglass::Minimize()
+{
+    hide();
+    frmMinimum *bar = DateBar();
+    bar->setDateText(QString::fromStdString(FormatDate(now(), "yyyy/m/d/(aaa)")));
+    ShowToolWindow(bar);
+}
+
+void frmDayglass::OpenVersion()
+{
+    frmVersion box(this);
+    box.exec();
+}
+
+frmMinimum *frmDayglass::DateBar()
+{
+    if (!m_dateBar) {
+        m_dateBar = new frmMinimum(m_prefs, this);
+        connect(m_dateBar, &frmMinimum::restoreRequested, this, &frmDayglass::RestoreFromDateBar);
+    }
+    return m_dateBar;
+}
+
+bool frmDayglass::isDateBarLoaded() const
+{
+    return !m_dateBar.isNull();
+}
+
+void frmDayglass::RestoreFromDateBar()
+{
+    ShowToolWindow(this);
+    if (m_editorOpen)
+        txtSchedule->setFocus();
+}
+
+// --- exit ---------------------------------------------------------------
+
+void frmDayglass::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    // The note typed since the editor opened is saved first; when that fails
+    // the program stays, with the note on screen, until the user decides.
+    if (m_editorOpen && !saveOpenNote()) {
+        event->ignore();
+        return;
+    }
+    Unload();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void frmDayglass::Unload()
+{
+    m_unloaded = true;
+    Timer1->stop();
+    WritePreferences(m_prefs);
+    if (m_dateBar)
+        m_dateBar->close();
+    if (m_menu)
+        m_menu->close();
+}
+
+} // namespace dayglass

@@ -37,7 +37,9 @@ public:
     using Clock = std::function<OleDate()>;
     using MessageBox = std::function<void(QWidget *parent, const QString &text)>;
 
-    explicit frmDayglass(Preferences &prefs, QWidget *parent = nullptr);
+    // `notesDirectory` empty: the directory NotesDirectory() chooses.
+    explicit frmDayglass(Preferences &prefs, const QString &notesDirectory = QString(),
+                         QWidget *parent = nullptr);
     ~frmDayglass() override;
 
     // Start-up, before the first show: size and position, preferences, the
@@ -46,12 +48,9 @@ public:
     // without showing anything or writing anything.
     bool Load();
 
-    // The repaint of the grid for ShownDate and the preferences, and its
-    // public steps (always called in this order).
+    // The repaint of the grid for ShownDate and the preferences: the core's
+    // Redraw, copied onto the labels.
     void Redraw();
-    void ClearDisplay();
-    void CheckHoliday();
-    void SetCalendar();
 
     // The colours that only start-up and the settings dialog's OK set: the
     // window's back colour, the title's and the holiday line's fore colours.
@@ -80,7 +79,7 @@ public:
 
     // The date bar, loaded on first touch.
     frmMinimum *DateBar();
-    bool isDateBarLoaded() const { return m_dateBar != nullptr; }
+    bool isDateBarLoaded() const;
 
     Preferences &prefs() { return m_prefs; }
     CalendarState &state() { return m_state; }

@@ -1,0 +1,145 @@
+// The day editor: the right-hand part of the calendar window, shown by
+// widening the window and hidden by narrowing it again.
+
+#include "colors.h"
+#include "fonts.h"
+#include "frmdayglass.h"
+#include "platform.h"
+#include "twips.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <charconv>
+
+namespace dayglass {
+namespace {
+
+// Notes keep their line breaks as CR LF, as they stand in the file; the text
+// field works with LF.
+QString ToNoteText(QString editorText)
+{
+    editorText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    editorText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return editorText;
+}
+
+QString ToEditorText(QString note)
+{
+    note.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return note;
+}
+
+int DayNumber(const std::string &caption)
+{
+    int day = 0;
+    std::from_chars(caption.data(), caption.data() + caption.size(), day);
+    return day;
+}
+
+} // namespace
+
+void frmDayglass::createEditor()
+{
+    lblTargetDay = new QLabel(this);
+    lblTargetDay->setFont(TitleFont(12, false));
+    lblHoliday = new QLabel(this);
+    lblHoliday->setAlignment(Qt::AlignCenter);
+    QPalette red = lblHoliday->palette();
+    red.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
+    lblHoliday->setPalette(red);
+
+    txtSchedule = new QPlainTextEdit(this);
+    txtSchedule->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtSchedule->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtSchedule->setTabChangesFocus(true);
+    SetInputMethodMode(txtSchedule, 4);
+
+    // Neither default nor cancel button, so Enter in the note stays a line
+    // break; Alt+O presses it even while the window is narrow.
+    cmdOK = new QPushButton(QStringLiteral("OK(&O)"), this);
+    cmdOK->setAutoDefault(false);
+    cmdOK->setDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, &frmDayglass::CloseDayEditor);
+
+    Image1 = new QLabel(this);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/dayglass/image1.png")));
+    Image1->setScaledContents(true);
+
+    setTabOrder(txtSchedule, cmdOK);
+    txtSchedule->installEventFilter(this);
+    cmdOK->installEventFilter(this);
+    txtSchedule->setFocus();
+}
+
+bool frmDayglass::saveOpenNote()
+{
+    const NotesSave saved = m_editor.SaveOpenDay(ToNoteText(txtSchedule->toPlainText()));
+    if (saved.Ok)
+        return true;
+    m_messageBox(this, QStringLiteral("予定を保存できませんでした。\n%1").arg(saved.Error));
+    return false;
+}
+
+void frmDayglass::OpenDayEditor(int cell)
+{
+    // The day open now is saved first; if that fails it stays open, so the
+    // note typed there is not lost.
+    if (m_editorOpen && !saveOpenNote())
+        return;
+    const DayCell &target = m_grid.Day(cell);
+    if (target.Caption.empty())
+        return;
+
+    const QScreen *screen = ScreenOf(this);
+    const QRect area = screen->geometry();
+    const int screenRight = qRound(PixelsToTwips(area.x() + area.width(), screen));
+    if (const auto left =
+            m_editor.LeftForOpening(screenRight, qRound(LeftTwips(this)), ExpandedWidth))
+        MoveToTwips(this, *left, TopTwips(this));
+
+    const int day = DayNumber(target.Caption);
+    setWidthTwips(ExpandedWidth);
+    m_editorOpen = true;
+    txtSchedule->setFocus();
+
+    const OleDate date = MakeDate(YearOf(m_state.ShownDate), MonthOf(m_state.ShownDate), day);
+    lblTargetDay->setText(QString::fromStdString(FormatDate(date, "yyyy年m月d日の予定")));
+    lblHoliday->clear();
+    QPalette palette = lblHoliday->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(m_prefs.HolidayColor));
+    lblHoliday->setPalette(palette);
+    if (target.ForeColor == m_prefs.HolidayColor)
+        lblHoliday->setText(QString::fromStdString(HolidayName(m_state, MonthOf(date), day)));
+
+    const NotesLoad loaded = m_editor.OpenDay(m_state.ShownDate, day);
+    txtSchedule->clear();
+    txtSchedule->setPlainText(ToEditorText(m_editor.OpenNote()));
+    txtSchedule->moveCursor(QTextCursor::End);
+    SetInputMethodMode(txtSchedule, 4);
+    if (!loaded.Ok)
+        m_messageBox(this, QStringLiteral("予定のファイルを読み込めませんでした。\n%1\n"
+                                          "このファイルは読み込めるようになるまで上書きしません。")
+                               .arg(loaded.Error));
+}
+
+void frmDayglass::CloseDayEditor()
+{
+    // Before any day was opened there is no day to save into.
+    if (m_editor.EditDay == 0)
+        return;
+    if (!saveOpenNote())
+        return;
+    if (const auto left = m_editor.TakeSavedLeft())
+        MoveToTwips(this, *left, TopTwips(this));
+    setWidthTwips(CollapsedWidth);
+    m_editorOpen = false;
+    SetInputMethodMode(txtSchedule, 0);
+    // The window itself takes the keys now, so typing does not land in the
+    // hidden note field.
+    setFocus();
+}
+
+} // namespace dayglass
