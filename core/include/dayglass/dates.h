@@ -46,6 +46,10 @@ int WeekdayOf(OleDate date);
 // Days in the given month: DayOf(MakeDate(year, month + 1, 0)).
 int DaysInMonthOf(int year, int month);
 
+// The one-character Japanese name of a weekday, 1 = "日" (Sunday) ...
+// 7 = "土" (Saturday); empty text for any other number.
+std::string_view WeekdayName(int weekday);
+
 // Date text by pattern. "yyyy" is the year with at least four digits
 // (0100 for the year 100), "m"/"d" month and day without a leading zero,
 // "mm" the month with two digits, "aaa" the one-character Japanese weekday

@@ -13,12 +13,16 @@ struct DayCell
     OLE_COLOR ForeColor = 0;
     OLE_COLOR BackColor = 0;
     bool Opaque = false; // false: the window's BGColor shows through
+
+    friend bool operator==(const DayCell &, const DayCell &) = default;
 };
 
 struct WeekdayCell
 {
     std::string Caption; // one character
     OLE_COLOR ForeColor = 0;
+
+    friend bool operator==(const WeekdayCell &, const WeekdayCell &) = default;
 };
 
 // 37 day cells in rows of seven (the last row holds cells 36 and 37 only)
@@ -38,11 +42,19 @@ struct MonthGrid
     // Header i, 1 <= i <= 7.
     WeekdayCell &Weekday(int i) { return Weekdays[static_cast<std::size_t>(i - 1)]; }
     const WeekdayCell &Weekday(int i) const { return Weekdays[static_cast<std::size_t>(i - 1)]; }
+
+    friend bool operator==(const MonthGrid &, const MonthGrid &) = default;
 };
 
 // Row and column (from 0) of cell i.
 constexpr int CellRow(int i) { return (i - 1) / 7; }
 constexpr int CellColumn(int i) { return (i - 1) % 7; }
+
+// Whether i names one of the 37 day cells.
+constexpr bool IsDayCell(int i) { return i >= 1 && i <= MonthGrid::kDayCells; }
+
+// The cell of day `day` of the shown month when day 1 is in `firstCell`.
+constexpr int CellOfDay(int firstCell, int day) { return firstCell + day - 1; }
 
 // The cell of day 1 of the month of `shownDate`: WeekdayOf(day 1) - firstDay,
 // 7 when that is 0. A firstDay other than 1 counts as 0 (Sunday first).
