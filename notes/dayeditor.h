@@ -20,16 +20,19 @@ public:
     // The left edge to restore at close, if any (then SavedLeft is reset to 0).
     std::optional<int> TakeSavedLeft();
 
-    // Opens `day` of the month of `shownDate`: sets EditDay and NotesPath and
-    // loads that month. On a failed load the notes are empty, the error is
-    // returned, and saving stays refused until a later load of that file works.
+    // Opens `day` (1..31) of the month of `shownDate`: sets EditDay and
+    // NotesPath and loads that month. On a failed load the notes are empty,
+    // the error is returned, and saving stays refused until a later load of
+    // that file works. A day outside 1..31 changes nothing and gives Ok false.
     NotesLoad OpenDay(OleDate shownDate, int day);
 
     // The note of the open day (empty before any opening).
     QString OpenNote() const;
 
     // Puts `text` into the open day and writes the month. Before any day was
-    // opened (EditDay 0) nothing is written and the result is Ok.
+    // opened (EditDay 0) nothing is written and the result is Ok. While the
+    // open month's file could not be read, nothing is written and the result
+    // is Ok false with a reason naming the file.
     NotesSave SaveOpenDay(const QString &text);
 
     int EditDay = 0;
@@ -39,7 +42,7 @@ public:
 
 private:
     QString m_directory;
-    bool m_saveRefused = false;
+    QString m_unreadablePath; // the last opening could not read this file
 };
 
 } // namespace dayglass

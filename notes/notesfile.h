@@ -25,14 +25,22 @@ struct DayNotes
 // not writable (an installed copy).
 QString NotesDirectory();
 
-// <directory>/<yyyymm>.dat for the month of `date`.
+// The choice NotesDirectory() makes for a program living in
+// `programDirectory`: that directory when it is writable, otherwise the
+// per-user data directory (created when missing).
+QString NotesDirectoryFor(const QString &programDirectory);
+
+// <directory>/<yyyymm>.dat for the month of `date` (no second "/" when the
+// directory already ends with one).
 QString NotesFilePath(const QString &directory, OleDate date);
 
 // The bytes of a month's file: 31 quoted records, CR LF, CP932; UTF-8 with a
-// byte-order mark only when a note holds a character CP932 cannot.
+// byte-order mark only when a note holds a character CP932 cannot. A double
+// quote inside a note is written doubled.
 QByteArray EncodeDayNotes(const DayNotes &notes);
 
-// The notes in a file's bytes; nullopt when the bytes do not decode.
+// The notes in a file's bytes (UTF-8 after a byte-order mark, CP932
+// otherwise); nullopt when the bytes do not decode.
 std::optional<DayNotes> DecodeDayNotes(const QByteArray &bytes);
 
 struct NotesLoad
@@ -42,7 +50,8 @@ struct NotesLoad
     QString Error;      // why, when !Ok
 };
 
-// A missing file reads as 31 empty notes.
+// A missing file reads as 31 empty notes; a file that exists but cannot be
+// opened, read or decoded gives Ok false and the reason, naming the file.
 NotesLoad LoadDayNotes(const QString &path);
 
 struct NotesSave
@@ -52,6 +61,8 @@ struct NotesSave
 };
 
 // Writes the month beside the old file and replaces it in one step; one retry.
+// When both attempts fail the old file is untouched and Error names the file
+// and the reason.
 NotesSave SaveDayNotes(const QString &path, const DayNotes &notes);
 
 } // namespace dayglass
