@@ -38,9 +38,15 @@ int DayNumberOf(OleDate date)
     return static_cast<int>(std::clamp(std::trunc(date), -kDayNumberLimit, kDayNumberLimit));
 }
 
-sys_days SysDaysOf(OleDate date) { return kOleEpoch + days{DayNumberOf(date)}; }
+sys_days SysDaysOf(OleDate date)
+{
+    return kOleEpoch + days{DayNumberOf(date)};
+}
 
-year_month_day CivilOf(OleDate date) { return year_month_day{SysDaysOf(date)}; }
+year_month_day CivilOf(OleDate date)
+{
+    return year_month_day{SysDaysOf(date)};
+}
 
 // The time of day is stored as a positive fraction on either side of day 0.
 OleDate WithTimeOfDay(OleDate day, double seconds)
@@ -82,11 +88,20 @@ OleDate Now()
     return WithTimeOfDay(MakeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), seconds);
 }
 
-OleDate Today() { return DateOnly(Now()); }
+OleDate Today()
+{
+    return DateOnly(Now());
+}
 
-double SecondsSinceMidnight() { return SecondsSinceMidnightOf(Now()); }
+double SecondsSinceMidnight()
+{
+    return SecondsSinceMidnightOf(Now());
+}
 
-OleDate DateOnly(OleDate date) { return DayNumberOf(date); }
+OleDate DateOnly(OleDate date)
+{
+    return DayNumberOf(date);
+}
 
 double SecondsSinceMidnightOf(OleDate date)
 {
@@ -115,18 +130,30 @@ OleDate MakeDate(int year, int month, int day)
     return static_cast<double>((first - kOleEpoch).count()) + (static_cast<double>(day) - 1.0);
 }
 
-int YearOf(OleDate date) { return static_cast<int>(CivilOf(date).year()); }
+int YearOf(OleDate date)
+{
+    return static_cast<int>(CivilOf(date).year());
+}
 
-int MonthOf(OleDate date) { return static_cast<int>(static_cast<unsigned>(CivilOf(date).month())); }
+int MonthOf(OleDate date)
+{
+    return static_cast<int>(static_cast<unsigned>(CivilOf(date).month()));
+}
 
-int DayOf(OleDate date) { return static_cast<int>(static_cast<unsigned>(CivilOf(date).day())); }
+int DayOf(OleDate date)
+{
+    return static_cast<int>(static_cast<unsigned>(CivilOf(date).day()));
+}
 
 int WeekdayOf(OleDate date)
 {
     return static_cast<int>(weekday{SysDaysOf(date)}.c_encoding()) + 1;
 }
 
-int DaysInMonthOf(int year, int month) { return DayOf(MakeDate(year, month + 1, 0)); }
+int DaysInMonthOf(int year, int month)
+{
+    return DayOf(MakeDate(year, month + 1, 0));
+}
 
 std::string_view WeekdayName(int weekday)
 {

@@ -9,7 +9,12 @@ namespace {
 
 // Where a holiday's day of the month comes from: a fixed day, or the day of
 // one of the two estimated equinox moments of the shown year.
-enum class HolidayDay { Fixed, VernalEquinox, AutumnalEquinox };
+enum class HolidayDay
+{
+    Fixed,
+    VernalEquinox,
+    AutumnalEquinox
+};
 
 struct HolidayRule
 {

@@ -16,7 +16,10 @@ constexpr std::array<std::string_view, 31> kDayCaptions = {
 
 // Only 0 and 1 are defined; any other stored value is read as Sunday first,
 // which keeps every cell index inside the grid.
-bool IsMondayFirst(int firstDay) { return firstDay == 1; }
+bool IsMondayFirst(int firstDay)
+{
+    return firstDay == 1;
+}
 
 // The weekday (1 = Sunday ... 7 = Saturday) shown in grid column 0..6.
 int WeekdayOfColumn(int column, bool mondayFirst)
@@ -35,7 +38,10 @@ OLE_COLOR WeekdayColor(int weekday, const Preferences &prefs)
     return prefs.LetterColor;
 }
 
-bool IsSameMonth(OleDate a, OleDate b) { return YearOf(a) == YearOf(b) && MonthOf(a) == MonthOf(b); }
+bool IsSameMonth(OleDate a, OleDate b)
+{
+    return YearOf(a) == YearOf(b) && MonthOf(a) == MonthOf(b);
+}
 
 } // namespace
 

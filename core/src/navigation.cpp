@@ -8,9 +8,15 @@ namespace {
 // new day; the timer ticks once a minute, so one or two ticks fall inside.
 constexpr double kMidnightWindowSeconds = 120.0;
 
-NavigationResult ShownMonth(int year, int month) { return {MakeDate(year, month, 1), false}; }
+NavigationResult ShownMonth(int year, int month)
+{
+    return {MakeDate(year, month, 1), false};
+}
 
-NavigationResult AtBound(int year, int month) { return {MakeDate(year, month, 1), true}; }
+NavigationResult AtBound(int year, int month)
+{
+    return {MakeDate(year, month, 1), true};
+}
 
 } // namespace
 
