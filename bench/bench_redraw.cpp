@@ -1,0 +1,71 @@
+// Times Redraw over every month from January 100 to December 9999, for both
+// first days of the week, and prints nanoseconds per call (min and median of
+// several passes). Not a test: it asserts nothing and only reports figures.
+
+#include "dayglass/core.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace dayglass;
+
+namespace {
+
+constexpr int kPasses = 9;
+
+std::vector<OleDate> EveryShownMonth()
+{
+    std::vector<OleDate> months;
+    months.reserve(static_cast<std::size_t>(kLastYear - kFirstYear + 1) * 12);
+    for (int year = kFirstYear; year <= kLastYear; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            months.push_back(MakeDate(year, month, 1));
+        }
+    }
+    return months;
+}
+
+// One pass over all months; returns nanoseconds per Redraw.
+double TimePass(const std::vector<OleDate> &months, const Preferences &prefs, OleDate now,
+                long long &checksum)
+{
+    CalendarState state;
+    MonthGrid grid;
+    const auto start = std::chrono::steady_clock::now();
+    for (const OleDate shown : months) {
+        state.ShownDate = shown;
+        Redraw(state, grid, prefs, now);
+        checksum += state.FirstCell + state.TodayCell + grid.Day(37).ForeColor;
+    }
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - start;
+    return elapsed.count() / static_cast<double>(months.size());
+}
+
+} // namespace
+
+int main()
+{
+    const std::vector<OleDate> months = EveryShownMonth();
+    const OleDate now = MakeDate(2024, 5, 15) + 0.5;
+    long long checksum = 0;
+
+    std::printf("Redraw over %zu months (January %d to December %d), %d passes\n", months.size(),
+                kFirstYear, kLastYear, kPasses);
+    for (const int firstDay : {0, 1}) {
+        Preferences prefs;
+        prefs.FirstDay = static_cast<std::int16_t>(firstDay);
+        std::vector<double> passes;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            passes.push_back(TimePass(months, prefs, now, checksum));
+        }
+        std::sort(passes.begin(), passes.end());
+        std::printf("  %s first: min %.1f ns, median %.1f ns, max %.1f ns per Redraw\n",
+                    firstDay == 0 ? "Sunday" : "Monday", passes.front(), passes[passes.size() / 2],
+                    passes.back());
+    }
+    std::printf("checksum %lld\n", checksum);
+    return 0;
+}
