@@ -26,7 +26,8 @@ bool WindowDragger::move(const QMouseEvent *event)
     if (m_state == State::Armed) {
         if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
             return true;
-        // The window manager's move follows the left button only.
+        // The window manager's move follows the left button only. It moves
+        // the window from here on, so the drag distance itself is not made up.
         if (m_button == Qt::LeftButton && BeginWindowDrag(m_window)) {
             m_state = State::BySystem;
             return true;

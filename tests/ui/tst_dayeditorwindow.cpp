@@ -1,0 +1,255 @@
+// The day editor inside the calendar window, on the offscreen platform:
+// opening by double-click, the title and holiday line, moving left at the
+// screen's edge, saving to the month that was opened, and failures that must
+// not lose a note.
+
+#include "frmdayglass.h"
+#include "twips.h"
+#include "uitest.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace dayglass;
+
+class TestDayEditorWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestDayEditorWindow(test::TestHome &home) : m_home(home) {}
+
+private:
+    std::unique_ptr<frmDayglass> makeCalendar(OleDate today, const QString &notesDir)
+    {
+        m_now = today + 0.5;
+        m_messages.clear();
+        auto calendar = std::make_unique<frmDayglass>(m_prefs, notesDir);
+        calendar->setClock([this] { return m_now; });
+        calendar->setMessageBox(
+            [this](QWidget *, const QString &text) { m_messages << text; });
+        calendar->Load();
+        calendar->show();
+        if (!QTest::qWaitForWindowExposed(calendar.get()))
+            return nullptr;
+        return calendar;
+    }
+
+    static int cellOf(frmDayglass &calendar, int day) { return calendar.state().FirstCell + day - 1; }
+
+    // The real press / double-click / release sequence on a day cell.
+    static void doubleClickCell(frmDayglass &calendar, int cell)
+    {
+        QLabel *label = calendar.lblDate(cell);
+        const QPoint pos = label->mapTo(&calendar, label->rect().center());
+        QTest::mouseDClick(calendar.windowHandle(), Qt::LeftButton, {}, pos);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString freshNotesDir()
+    {
+        static int count = 0;
+        return m_home.path(QStringLiteral("notes%1").arg(++count));
+    }
+
+    test::TestHome &m_home;
+    Preferences m_prefs;
+    OleDate m_now = 0;
+    QStringList m_messages;
+
+private slots:
+    void init() { test::ClearStore(); }
+
+    void opensWithTitleAndHoliday_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("holiday");
+        QTest::newRow("holiday on a Sunday") << 23 << "1997年11月23日の予定" << "勤労感謝の日";
+        QTest::newRow("its substitute Monday") << 24 << "1997年11月24日の予定" << "";
+        QTest::newRow("a holiday on a weekday") << 3 << "1997年11月3日の予定" << "文化の日";
+        QTest::newRow("an ordinary Sunday") << 2 << "1997年11月2日の予定" << "";
+        QTest::newRow("an ordinary weekday") << 12 << "1997年11月12日の予定" << "";
+    }
+
+    void opensWithTitleAndHoliday()
+    {
+        QFETCH(int, day);
+        QFETCH(QString, title);
+        QFETCH(QString, holiday);
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), freshNotesDir());
+        QVERIFY(calendar);
+        doubleClickCell(*calendar, cellOf(*calendar, day));
+        QVERIFY(calendar->isEditorOpen());
+        QCOMPARE(calendar->width(), calendar->px(ExpandedWidth));
+        QCOMPARE(calendar->lblTargetDay->text(), title);
+        QCOMPARE(calendar->lblHoliday->text(), holiday);
+        QCOMPARE(calendar->lblHoliday->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(QApplication::focusWidget(), calendar->txtSchedule);
+        QCOMPARE(calendar->dayEditor().EditDay, day);
+    }
+
+    void showsTheStoredNote()
+    {
+        const QString dir = freshNotesDir();
+        QVERIFY(QFile::copy(QStringLiteral(DAYGLASS_TEST_DATA "/notes/199711.dat"),
+                            dir + "/199711.dat"));
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 23));
+        QCOMPARE(calendar->txtSchedule->toPlainText(), QStringLiteral("勤労感謝の日、実家へ"));
+        doubleClickCell(*calendar, cellOf(*calendar, 3));
+        QVERIFY(calendar->txtSchedule->toPlainText().contains('\n'));
+        QVERIFY(!calendar->txtSchedule->toPlainText().contains('\r'));
+    }
+
+    void okSavesAndCloses()
+    {
+        const QString dir = freshNotesDir();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 5));
+        QTest::keyClicks(calendar->txtSchedule, "line one");
+        QTest::keyClick(calendar->txtSchedule, Qt::Key_Return);
+        QTest::keyClicks(calendar->txtSchedule, "two");
+        QTest::mouseClick(calendar->cmdOK, Qt::LeftButton);
+        QVERIFY(!calendar->isEditorOpen());
+        QCOMPARE(calendar->width(), calendar->px(CollapsedWidth));
+        const QByteArray bytes = readFile(dir + "/199711.dat");
+        QVERIFY(bytes.startsWith("\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"line one\r\ntwo\"\r\n\"\"\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 32);
+    }
+
+    void pagingWhileOpenSavesToTheOpenedMonth()
+    {
+        const QString dir = freshNotesDir();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 23));
+        QTest::keyClicks(calendar->txtSchedule, "visit");
+        QTest::mouseClick(calendar->lblNextMonth, Qt::LeftButton);
+        QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1997/12"));
+        QCOMPARE(calendar->lblTargetDay->text(), QStringLiteral("1997年11月23日の予定"));
+        calendar->cmdOK->click();
+        QVERIFY(readFile(dir + "/199711.dat").contains("\"visit\""));
+        QVERIFY(!QFile::exists(dir + "/199712.dat"));
+    }
+
+    void anotherDaySavesTheOpenOneFirst()
+    {
+        const QString dir = freshNotesDir();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 4));
+        QTest::keyClicks(calendar->txtSchedule, "first");
+        doubleClickCell(*calendar, cellOf(*calendar, 6));
+        QVERIFY(readFile(dir + "/199711.dat").contains("\"\"\r\n\"first\"\r\n\"\"\r\n"));
+        QCOMPARE(calendar->txtSchedule->toPlainText(), QString());
+        QCOMPARE(calendar->dayEditor().EditDay, 6);
+    }
+
+    void emptyCell()
+    {
+        const QString dir = freshNotesDir();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, 1); // November 1997 starts in cell 7
+        QVERIFY(!calendar->isEditorOpen());
+        QCOMPARE(calendar->width(), calendar->px(CollapsedWidth));
+        doubleClickCell(*calendar, cellOf(*calendar, 9));
+        QTest::keyClicks(calendar->txtSchedule, "kept");
+        doubleClickCell(*calendar, 1);
+        QVERIFY(calendar->isEditorOpen());
+        QCOMPARE(calendar->dayEditor().EditDay, 9);
+        QVERIFY(readFile(dir + "/199711.dat").contains("\"kept\""));
+    }
+
+    void movesLeftAtTheScreenEdge_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("2000 twips from the right edge") << 2000 << true;
+        QTest::newRow("6000 twips from the right edge") << 6000 << false;
+    }
+
+    void movesLeftAtTheScreenEdge()
+    {
+        QFETCH(int, room);
+        QFETCH(bool, moves);
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), freshNotesDir());
+        const QScreen *screen = ScreenOf(calendar.get());
+        const double right = PixelsToTwips(screen->geometry().right() + 1, screen);
+        MoveToTwips(calendar.get(), right - room, 300);
+        const QPoint before = calendar->pos();
+        doubleClickCell(*calendar, cellOf(*calendar, 12));
+        if (moves)
+            QVERIFY(qAbs(LeftTwips(calendar.get()) - (right - ExpandedWidth)) < 16);
+        else
+            QCOMPARE(calendar->pos(), before);
+        calendar->cmdOK->click();
+        QVERIFY(qAbs(calendar->x() - before.x()) <= 1);
+        QCOMPARE(calendar->dayEditor().SavedLeft, 0);
+    }
+
+    void okBeforeAnyOpeningDoesNothing()
+    {
+        const QString dir = freshNotesDir();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        const QPoint before = calendar->pos();
+        QTest::keyClick(calendar.get(), Qt::Key_O, Qt::AltModifier);
+        calendar->cmdOK->click();
+        QCOMPARE(calendar->pos(), before);
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList());
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void failedSaveKeepsTheEditorOpen()
+    {
+        // The notes directory lies under a regular file, so nothing can be
+        // written there.
+        QFile blocker(m_home.path("blocked") + "/file");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), blocker.fileName() + "/notes");
+        doubleClickCell(*calendar, cellOf(*calendar, 12));
+        QTest::keyClicks(calendar->txtSchedule, "precious");
+        calendar->cmdOK->click();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().contains("予定を保存できませんでした"));
+        QVERIFY(calendar->isEditorOpen());
+        QCOMPARE(calendar->txtSchedule->toPlainText(), QStringLiteral("precious"));
+        QCOMPARE(calendar->width(), calendar->px(ExpandedWidth));
+    }
+
+    void unreadableFileIsNotOverwritten()
+    {
+        const QString dir = freshNotesDir();
+        QVERIFY(QDir(dir).mkdir("199711.dat")); // a directory where the file should be
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 12));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().contains("199711.dat"));
+        QTest::keyClicks(calendar->txtSchedule, "text");
+        calendar->cmdOK->click();
+        QCOMPARE(m_messages.size(), 2);
+        QVERIFY(calendar->isEditorOpen());
+        QVERIFY(QFileInfo(dir + "/199711.dat").isDir());
+    }
+
+    void exitSavesTheOpenNote()
+    {
+        const QString dir = freshNotesDir();
+        {
+            auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+            doubleClickCell(*calendar, cellOf(*calendar, 8));
+            QTest::keyClicks(calendar->txtSchedule, "typed before exit");
+            calendar->close();
+        }
+        QVERIFY(readFile(dir + "/199711.dat").contains("\"typed before exit\""));
+    }
+};
+
+DAYGLASS_UI_TEST_MAIN(TestDayEditorWindow)
+#include "tst_dayeditorwindow.moc"

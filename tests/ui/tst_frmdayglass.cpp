@@ -1,0 +1,386 @@
+// The calendar window on the offscreen platform: layout, paging by clicks and
+// keys, the range message, the minute timer and start-up / exit.
+
+#include "frmdayglass.h"
+#include "frmminimum.h"
+#include "settingsstore.h"
+#include "twips.h"
+#include "uitest.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace dayglass;
+
+namespace {
+
+OleDate At(int y, int m, int d, int hh = 12, int mm = 0, int ss = 0)
+{
+    return MakeDate(y, m, d) + (hh * 3600 + mm * 60 + ss) / 86400.0;
+}
+
+} // namespace
+
+class TestCalendarWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestCalendarWindow(test::TestHome &home) : m_home(home) {}
+
+private:
+    // A loaded calendar at `now`, with the message box replaced by a recorder.
+    std::unique_ptr<frmDayglass> makeCalendar(OleDate now)
+    {
+        m_now = now;
+        m_messages.clear();
+        auto calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
+        calendar->setClock([this] { return m_now; });
+        calendar->setMessageBox([this, c = calendar.get()](QWidget *, const QString &text) {
+            m_messages << text;
+            m_shownAtMessage = c->state().ShownDate;
+            m_titleAtMessage = c->lblThisMonth->text();
+        });
+        if (!calendar->Load())
+            return nullptr;
+        return calendar;
+    }
+
+    // One key-down, as the window system delivers it to the focused widget
+    // (QTest::keyClick would add key-downs of the modifier keys first).
+    static void keyDown(QWidget *target, int key, int modifiers, bool autoRepeat = false)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(),
+                        autoRepeat);
+        QApplication::sendEvent(target, &event);
+    }
+
+    void press(frmDayglass &calendar, QLabel *label)
+    {
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
+        Q_UNUSED(calendar);
+    }
+
+    test::TestHome &m_home;
+    Preferences m_prefs;
+    OleDate m_now = 0;
+    QStringList m_messages;
+    OleDate m_shownAtMessage = 0;
+    QString m_titleAtMessage;
+
+private slots:
+    void init() { test::ClearStore(); }
+
+    void layoutInTwips()
+    {
+        auto calendar = makeCalendar(At(1997, 10, 15));
+        const QScreen *screen = ScreenOf(calendar.get());
+        QCOMPARE(calendar->size(),
+                 QSize(TwipsToPixels(1550, screen), TwipsToPixels(1755, screen)));
+        if (LogicalDpi(screen) == 96)
+            QCOMPARE(calendar->size(), QSize(103, 117));
+        QCOMPARE(calendar->lblDate(1)->geometry(), TwipsRect(0, 465, 225, 225, screen));
+        QCOMPARE(calendar->lblDate(37)->geometry(), TwipsRect(225, 1590, 225, 225, screen));
+        QCOMPARE(calendar->lblDate(26)->geometry(), TwipsRect(900, 1140, 225, 165, screen));
+        QCOMPARE(calendar->lblWeekday(7)->geometry(), TwipsRect(1350, 240, 225, 225, screen));
+        QCOMPARE(calendar->txtSchedule->geometry(), TwipsRect(1680, 240, 2775, 1470, screen));
+        QCOMPARE(calendar->cmdOK->geometry(), TwipsRect(4620, 1320, 915, 375, screen));
+        QCOMPARE(calendar->cmdOK->text(), QStringLiteral("OK(&O)"));
+        QVERIFY(!calendar->cmdOK->autoDefault());
+        // The editor lies beyond the right edge while the window is narrow.
+        QVERIFY(calendar->txtSchedule->geometry().left() >= calendar->width());
+        QVERIFY(calendar->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(calendar->lblDate(1)->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(calendar->lblThisMonth->font().bold(), true);
+        QCOMPARE(calendar->lblThisMonth->font().pointSize(), 12);
+    }
+
+    void japaneseTitleFontRenders()
+    {
+        auto calendar = makeCalendar(At(1997, 10, 15));
+        const QString family = QFontInfo(calendar->lblThisMonth->font()).family();
+        QVERIFY2(family.contains("IPA") || family.contains("Noto Sans CJK"), qPrintable(family));
+    }
+
+    void startsCentredWithDefaults()
+    {
+        auto calendar = makeCalendar(At(1997, 10, 15));
+        const QScreen *screen = ScreenOf(calendar.get());
+        const QRect area = screen->geometry();
+        QVERIFY(qAbs(calendar->x() - (area.width() - calendar->width()) / 2) <= 1);
+        QVERIFY(qAbs(calendar->y() - (area.height() - calendar->height()) / 2) <= 1);
+        QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1997/10"));
+        QCOMPARE(calendar->lblDate(4)->text(), QStringLiteral("1"));
+        QCOMPARE(calendar->lblDate(18)->text(), QStringLiteral("15"));
+        QVERIFY(calendar->lblDate(18)->autoFillBackground()); // today
+        QCOMPARE(calendar->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(calendar->lblThisMonth->palette().color(QPalette::WindowText),
+                 QColor(0, 0x80, 0));
+        QCOMPARE(calendar->lblDate(1)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(calendar->lblDate(7)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(calendar->lblWeekday(1)->text(), QStringLiteral("日"));
+    }
+
+    void storedPositionIsUsedUnchecked()
+    {
+        WriteWindowPosition(StoredWindow::Calendar, {30000, 3060});
+        auto calendar = makeCalendar(At(1997, 10, 15));
+        const QScreen *screen = ScreenOf(calendar.get());
+        QCOMPARE(calendar->pos(), QPoint(TwipsToPixels(30000, screen), TwipsToPixels(3060, screen)));
+    }
+
+    void pagingClicks_data()
+    {
+        QTest::addColumn<OleDate>("today");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("previous month into last year") << At(1998, 1, 20) << "last" << 1 << "1997/12";
+        QTest::newRow("next month into next year") << At(1997, 12, 20) << "next" << 1 << "1998/1";
+        QTest::newRow("three months on") << At(1997, 10, 20) << "next" << 3 << "1998/1";
+        QTest::newRow("title goes back to today") << At(1997, 10, 20) << "title" << 1 << "1997/10";
+    }
+
+    void pagingClicks()
+    {
+        QFETCH(OleDate, today);
+        QFETCH(QString, label);
+        QFETCH(int, clicks);
+        QFETCH(QString, title);
+        auto calendar = makeCalendar(today);
+        if (label == "title")
+            calendar->ShowNextYear();
+        QLabel *target = label == "last"   ? calendar->lblLastMonth
+                         : label == "next" ? calendar->lblNextMonth
+                                           : calendar->lblThisMonth;
+        for (int i = 0; i < clicks; ++i)
+            press(*calendar, target);
+        QCOMPARE(calendar->lblThisMonth->text(), title);
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void rightClickOnClickAreaDoesNotPage()
+    {
+        auto calendar = makeCalendar(At(1997, 10, 20));
+        QTest::mouseClick(calendar->lblNextMonth, Qt::RightButton);
+        QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1997/10"));
+    }
+
+    void yearKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("inNoteField");
+        QTest::addColumn<QString>("title");
+        const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+        QTest::newRow("shift key itself") << int(Qt::Key_Shift) << shift << false << "1998/10";
+        QTest::newRow("shift key reported without its flag")
+            << int(Qt::Key_Shift) << 0 << false << "1998/10";
+        QTest::newRow("ctrl key itself") << int(Qt::Key_Control) << ctrl << false << "1996/10";
+        QTest::newRow("shift+letter") << int(Qt::Key_A) << shift << false << "1998/10";
+        QTest::newRow("shift+ctrl changes nothing")
+            << int(Qt::Key_A) << (shift | ctrl) << false << "1997/10";
+        QTest::newRow("alt+shift changes nothing")
+            << int(Qt::Key_A) << (shift | int(Qt::AltModifier)) << false << "1997/10";
+        QTest::newRow("plain key changes nothing") << int(Qt::Key_A) << 0 << false << "1997/10";
+        QTest::newRow("shift in the note field") << int(Qt::Key_Shift) << shift << true << "1998/10";
+        QTest::newRow("ctrl+c in the note field") << int(Qt::Key_C) << ctrl << true << "1996/10";
+        QTest::newRow("plain key in the note field") << int(Qt::Key_B) << 0 << true << "1997/10";
+    }
+
+    void yearKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, inNoteField);
+        QFETCH(QString, title);
+        auto calendar = makeCalendar(At(1997, 10, 20));
+        calendar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
+        QWidget *target = calendar.get();
+        if (inNoteField) {
+            calendar->txtSchedule->setFocus();
+            target = calendar->txtSchedule;
+        } else {
+            calendar->setFocus();
+        }
+        keyDown(target, key, modifiers);
+        QCOMPARE(calendar->lblThisMonth->text(), title);
+    }
+
+    void capitalLetterInNoteMovesTwoYears()
+    {
+        auto calendar = makeCalendar(At(1997, 10, 20));
+        calendar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
+        calendar->txtSchedule->setFocus();
+        // The key-down of Shift, then that of the letter with Shift held.
+        QTest::keyClick(calendar->txtSchedule, Qt::Key_A, Qt::ShiftModifier);
+        QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1999/10"));
+        QTest::keyClick(calendar->txtSchedule, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1997/10"));
+    }
+
+    void autoRepeatCountsEachTime()
+    {
+        auto calendar = makeCalendar(At(1997, 10, 20));
+        calendar->show();
+        calendar->setFocus();
+        for (int i = 0; i < 3; ++i)
+            keyDown(calendar.get(), Qt::Key_Shift, Qt::ShiftModifier, i > 0);
+        QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("2000/10"));
+    }
+
+    void rangeBounds_data()
+    {
+        QTest::addColumn<OleDate>("today");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("titleAtMessage");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("previous month at January 100")
+            << MakeDate(100, 1, 10) << "last" << "0100/1" << "0100/1";
+        QTest::newRow("next month at December 9999")
+            << MakeDate(9999, 12, 10) << "next" << "9999/12" << "9999/12";
+        QTest::newRow("shift in March 9999") << MakeDate(9999, 3, 10) << "shift" << "9999/3"
+                                             << "9999/12";
+        QTest::newRow("ctrl in November 100") << MakeDate(100, 11, 10) << "ctrl" << "0100/11"
+                                              << "0100/1";
+    }
+
+    void rangeBounds()
+    {
+        QFETCH(OleDate, today);
+        QFETCH(QString, action);
+        QFETCH(QString, titleAtMessage);
+        QFETCH(QString, title);
+        auto calendar = makeCalendar(today);
+        calendar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
+        calendar->setFocus();
+        if (action == "last")
+            press(*calendar, calendar->lblLastMonth);
+        else if (action == "next")
+            press(*calendar, calendar->lblNextMonth);
+        else
+            keyDown(calendar.get(), action == "shift" ? Qt::Key_Shift : Qt::Key_Control,
+                    action == "shift" ? Qt::ShiftModifier : Qt::ControlModifier);
+        QCOMPARE(m_messages.size(), 1);
+        // The shown date is set before the box shows; the grid after it closes.
+        QCOMPARE(m_shownAtMessage, calendar->state().ShownDate);
+        QCOMPARE(m_titleAtMessage, titleAtMessage);
+        QCOMPARE(calendar->lblThisMonth->text(), title);
+    }
+
+    void rangeMessageBox()
+    {
+        m_now = MakeDate(9999, 12, 10);
+        frmDayglass calendar(m_prefs, m_home.path("notes"));
+        calendar.setClock([this] { return m_now; });
+        QVERIFY(calendar.Load());
+        QString text, title;
+        int buttons = 0;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            buttons = int(box->standardButtons());
+            box->button(QMessageBox::Ok)->click();
+        });
+        calendar.ShowNextMonth();
+        QCOMPARE(text, QStringLiteral("私は100年1月から9999年12月までしか表示できません。(T-T)"));
+        QCOMPARE(title, QStringLiteral("Dayglass"));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons, int(QMessageBox::Ok));
+    }
+
+    void midnightRefresh_data()
+    {
+        QTest::addColumn<OleDate>("tick");
+        QTest::addColumn<bool>("refreshes");
+        // The grid was drawn on 20 October 1997 and then paged to another month.
+        QTest::newRow("00:01:00 next day") << At(1997, 10, 21, 0, 1, 0) << true;
+        QTest::newRow("midday, machine slept across midnight") << At(1997, 10, 22, 12) << true;
+        QTest::newRow("same day, afternoon") << At(1997, 10, 20, 15) << false;
+    }
+
+    void midnightRefresh()
+    {
+        QFETCH(OleDate, tick);
+        QFETCH(bool, refreshes);
+        auto calendar = makeCalendar(At(1997, 10, 20, 9));
+        calendar->ShowNextYear();
+        m_now = tick;
+        calendar->Timer1_Timer();
+        if (refreshes) {
+            QCOMPARE(calendar->state().ShownDate, DateOnly(tick));
+            QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1997/10"));
+            QVERIFY(calendar->isDateBarLoaded());
+            QVERIFY(!calendar->DateBar()->isVisible());
+            QCOMPARE(calendar->DateBar()->dateText(),
+                     QString::fromStdString(FormatDate(tick, "yyyy/m/d/(aaa)")));
+        } else {
+            QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1998/10"));
+            QVERIFY(!calendar->isDateBarLoaded());
+        }
+    }
+
+    void ticksAfterMidnightRefreshOnlyInsideTheWindow()
+    {
+        auto calendar = makeCalendar(At(1997, 10, 20, 23, 59, 30));
+        m_now = At(1997, 10, 21, 0, 1, 0);
+        calendar->Timer1_Timer();
+        calendar->ShowNextYear();
+        m_now = At(1997, 10, 21, 0, 2, 0); // still inside the two minutes
+        calendar->Timer1_Timer();
+        QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1997/10"));
+        calendar->ShowNextYear();
+        m_now = At(1997, 10, 21, 0, 2, 1);
+        calendar->Timer1_Timer();
+        QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1998/10"));
+    }
+
+    void timerRunsEveryMinute()
+    {
+        auto calendar = makeCalendar(At(1997, 10, 20));
+        QVERIFY(calendar->Timer1->isActive());
+        QCOMPARE(calendar->Timer1->interval(), 60000);
+    }
+
+    void exitWritesElevenKeysAndNoPosition()
+    {
+        {
+            auto calendar = makeCalendar(At(1997, 10, 20));
+            calendar->show();
+            calendar->close();
+        }
+        QSettings store(m_home.settingsFile(), QSettings::IniFormat);
+        QStringList keys = store.allKeys();
+        keys.sort();
+        QCOMPARE(keys, QStringList({"Color/BGColor", "Color/HolidayColor", "Color/LetterColor",
+                                    "Color/MinBGColor", "Color/MinLetterColor",
+                                    "Color/MonthColor", "Color/SaturdayColor",
+                                    "Color/TodayColor", "FirstDay/DoubleBoot",
+                                    "FirstDay/FirstDay", "StayOnTop/StayOnTop"}));
+        QCOMPARE(store.value("Color/LetterColor").toString(), QStringLiteral("-2147483630"));
+        QCOMPARE(store.value("StayOnTop/StayOnTop").toString(), QStringLiteral("False"));
+        QCOMPARE(store.value("FirstDay/FirstDay").toString(), QStringLiteral("0"));
+    }
+
+    void mondayFirstFromStore()
+    {
+        WriteSetting(kApplicationName, "FirstDay", "FirstDay", "1");
+        auto calendar = makeCalendar(At(1997, 10, 20));
+        QCOMPARE(calendar->lblWeekday(1)->text(), QStringLiteral("月"));
+        QCOMPARE(calendar->lblDate(3)->text(), QStringLiteral("1"));
+    }
+};
+
+DAYGLASS_UI_TEST_MAIN(TestCalendarWindow)
+#include "tst_frmdayglass.moc"

@@ -1,0 +1,60 @@
+#pragma once
+
+// What every window test needs before its first window: a private settings
+// store, runtime and data directories, and the program's fonts and icon.
+
+#include "application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace dayglass::test {
+
+// A temporary home for the run: the settings store, the runtime directory
+// (the single-copy lock) and the per-user data directory live in it.
+class TestHome
+{
+public:
+    TestHome()
+    {
+        qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", path("runtime").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", path("data").toLocal8Bit());
+        QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner);
+    }
+    QString path(const QString &sub) const
+    {
+        const QString full = m_dir.path() + QLatin1Char('/') + sub;
+        QDir().mkpath(full);
+        return full;
+    }
+    QString settingsFile() const { return path("config") + "/Dayglass/Dayglass.conf"; }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Empties the settings store between tests.
+inline void ClearStore()
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Dayglass", "Dayglass");
+    store.clear();
+    store.sync();
+}
+
+} // namespace dayglass::test
+
+#define DAYGLASS_UI_TEST_MAIN(TestObject)                                                          \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        dayglass::test::TestHome home;                                                             \
+        QApplication app(argc, argv);                                                              \
+        dayglass::PrepareApplication();                                                            \
+        TestObject test(home);                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
