@@ -1,0 +1,306 @@
+#include "frmcustomize.h"
+
+#include "colors.h"
+#include "frmdayglass.h"
+#include "platform.h"
+#include "settingsstore.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <utility>
+
+namespace dayglass {
+namespace {
+
+// Client area of the dialog, twips.
+constexpr int kClientWidth = 7440;
+constexpr int kClientHeight = 4080;
+
+// Columns of a colour row inside its frame, twips.
+constexpr int kCaptionLeft = 120;
+constexpr int kCaptionWidth = 975;
+constexpr int kSwatchLeft = 1200;
+constexpr int kSwatchWidth = 735;
+constexpr int kAppointLeft = 2520;
+constexpr int kAppointWidth = 1095;
+constexpr int kRowHeight = 255;
+
+// A push button that neither is the default button nor becomes one when it
+// takes the focus: Enter presses only the button that has the focus.
+QPushButton *PlainButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+frmCustomize::frmCustomize(frmDayglass *calendar, Preferences &prefs, ColorChooser chooser)
+    : QDialog(calendar), m_calendar(calendar), m_prefs(prefs), m_chooser(std::move(chooser))
+{
+    // A fixed single border with a close box only. A plain dialog window,
+    // without the calendar's skip-taskbar state, so the taskbar lists it
+    // while it is open; transient for the calendar, so it stays above a
+    // topmost calendar.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("設定"));
+    setWindowIcon(QApplication::windowIcon());
+    setModal(true);
+    // The native window first, so the twips below use the screen the dialog
+    // will really be on.
+    winId();
+    setFixedSize(twips(0, 0, kClientWidth, kClientHeight).size());
+
+    createColorFrames();
+    createChoices();
+    createButtons();
+    setTabOrderChain();
+    nameControls();
+    LoadPreferences();
+    centre();
+}
+
+QRect frmCustomize::twips(int left, int top, int width, int height) const
+{
+    return TwipsRect(left, top, width, height, ScreenOf(this));
+}
+
+void frmCustomize::createColorFrames()
+{
+    fraCalendar = new QGroupBox(QStringLiteral("ｶﾚﾝﾀﾞｰの色"), this);
+    fraCalendar->setGeometry(twips(120, 120, 3975, 2535));
+    cmdCalBackAppoint =
+        addColorRow(fraCalendar, 360, QStringLiteral("背景"), lblCalBack, &Preferences::BGColor);
+    cmdCalMonthAppoint = addColorRow(fraCalendar, 720, QStringLiteral("表示月"), lblCalMonth,
+                                     &Preferences::MonthColor);
+    cmdCalTodayAppoint = addColorRow(fraCalendar, 1080, QStringLiteral("今日の日付"), lblCalToday,
+                                     &Preferences::TodayColor);
+    cmdCalLetterAppoint = addColorRow(fraCalendar, 1440, QStringLiteral("文字"), lblCalLetter,
+                                      &Preferences::LetterColor);
+    cmdCalHolidayAppoint = addColorRow(fraCalendar, 1800, QStringLiteral("休日"), lblCalHoliday,
+                                       &Preferences::HolidayColor);
+    cmdCalSaturdayAppoint = addColorRow(fraCalendar, 2160, QStringLiteral("土曜日"), lblCalSaturday,
+                                        &Preferences::SaturdayColor);
+
+    fraMinimum = new QGroupBox(QStringLiteral("最小化ﾊﾞｰの色"), this);
+    fraMinimum->setGeometry(twips(120, 2880, 3975, 1095));
+    cmdMinBack =
+        addColorRow(fraMinimum, 360, QStringLiteral("背景"), lblMinBack, &Preferences::MinBGColor);
+    cmdMinLetter = addColorRow(fraMinimum, 720, QStringLiteral("文字"), lblMinLetter,
+                               &Preferences::MinLetterColor);
+}
+
+QPushButton *frmCustomize::addColorRow(QGroupBox *frame, int top, const QString &caption,
+                                       QLabel *&swatch, OLE_COLOR Preferences::*field)
+{
+    auto *label = new QLabel(caption, frame);
+    label->setGeometry(twips(kCaptionLeft, top, kCaptionWidth, kRowHeight));
+
+    swatch = new QLabel(frame);
+    swatch->setGeometry(twips(kSwatchLeft, top, kSwatchWidth, kRowHeight));
+    swatch->setFrameStyle(QFrame::Box | QFrame::Plain);
+    swatch->setAutoFillBackground(true);
+
+    QPushButton *appoint = PlainButton(QStringLiteral("指定"), frame);
+    appoint->setGeometry(twips(kAppointLeft, top, kAppointWidth, kRowHeight));
+
+    const ColorRow row{swatch, field};
+    m_rows[static_cast<std::size_t>(m_rowCount++)] = row;
+    connect(appoint, &QPushButton::clicked, this, [this, row] { PickColor(row); });
+    return appoint;
+}
+
+void frmCustomize::createChoices()
+{
+    fraStart = new QGroupBox(QStringLiteral("初めの曜日"), this);
+    fraStart->setGeometry(twips(4320, 120, 2895, 855));
+    optSunday = new QRadioButton(QStringLiteral("日曜始まり"), fraStart);
+    optSunday->setGeometry(twips(120, 240, 2655, 255));
+    optMonday = new QRadioButton(QStringLiteral("月曜始まり"), fraStart);
+    optMonday->setGeometry(twips(120, 480, 2655, 255));
+    m_startGroup = new QButtonGroup(this);
+    m_startGroup->addButton(optSunday);
+    m_startGroup->addButton(optMonday);
+
+    chkDoubleBoot = new QCheckBox(QStringLiteral("二重起動を禁止する"), this);
+    chkDoubleBoot->setGeometry(twips(4440, 1200, 2775, 255));
+    chkStayOnTop = new QCheckBox(QStringLiteral("常に手前に表示する"), this);
+    chkStayOnTop->setGeometry(twips(4440, 1560, 2775, 255));
+}
+
+void frmCustomize::createButtons()
+{
+    cmdDefault = PlainButton(QStringLiteral("ﾃﾞﾌｫﾙﾄ"), this);
+    cmdDefault->setGeometry(twips(6240, 3240, 1095, 255));
+    cmdOK = PlainButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(twips(5160, 3600, 975, 375));
+    cmdCancel = PlainButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdCancel->setGeometry(twips(6360, 3600, 975, 375));
+
+    connect(cmdDefault, &QPushButton::clicked, this, &frmCustomize::cmdDefault_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmCustomize::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmCustomize::setTabOrderChain()
+{
+    const std::array<QWidget *, 15> chain{chkDoubleBoot,       cmdOK,
+                                          cmdCancel,           cmdCalBackAppoint,
+                                          cmdCalLetterAppoint, cmdCalMonthAppoint,
+                                          cmdCalTodayAppoint,  cmdMinBack,
+                                          cmdMinLetter,        chkStayOnTop,
+                                          optSunday,           optMonday,
+                                          cmdDefault,          cmdCalSaturdayAppoint,
+                                          cmdCalHolidayAppoint};
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    // The head of the tab order is also where the focus starts.
+    chkDoubleBoot->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCustomize::nameControls()
+{
+    // The program's names for its controls, so tools and tests can find them.
+    const std::pair<QWidget *, const char *> names[] = {
+        {fraCalendar, "fraCalendar"},
+        {fraMinimum, "fraMinimum"},
+        {fraStart, "fraStart"},
+        {optSunday, "optSunday"},
+        {optMonday, "optMonday"},
+        {chkDoubleBoot, "chkDoubleBoot"},
+        {chkStayOnTop, "chkStayOnTop"},
+        {cmdDefault, "cmdDefault"},
+        {cmdOK, "cmdOK"},
+        {cmdCancel, "cmdCancel"},
+        {lblCalBack, "lblCalBack"},
+        {lblCalMonth, "lblCalMonth"},
+        {lblCalToday, "lblCalToday"},
+        {lblCalLetter, "lblCalLetter"},
+        {lblCalHoliday, "lblCalHoliday"},
+        {lblCalSaturday, "lblCalSaturday"},
+        {lblMinBack, "lblMinBack"},
+        {lblMinLetter, "lblMinLetter"},
+        {cmdCalBackAppoint, "cmdCalBackAppoint"},
+        {cmdCalMonthAppoint, "cmdCalMonthAppoint"},
+        {cmdCalTodayAppoint, "cmdCalTodayAppoint"},
+        {cmdCalLetterAppoint, "cmdCalLetterAppoint"},
+        {cmdCalHolidayAppoint, "cmdCalHolidayAppoint"},
+        {cmdCalSaturdayAppoint, "cmdCalSaturdayAppoint"},
+        {cmdMinBack, "cmdMinBack"},
+        {cmdMinLetter, "cmdMinLetter"},
+    };
+    for (const auto &[widget, name] : names)
+        widget->setObjectName(QLatin1String(name));
+}
+
+void frmCustomize::LoadPreferences()
+{
+    for (const ColorRow &row : m_rows)
+        ShowSwatch(row.swatch, m_prefs.*row.field);
+
+    // A first day other than Sunday or Monday shows neither option; the group
+    // is made exclusive again afterwards, so a click still selects just one.
+    m_startGroup->setExclusive(false);
+    optSunday->setChecked(m_prefs.FirstDay == 0);
+    optMonday->setChecked(m_prefs.FirstDay == 1);
+    m_startGroup->setExclusive(true);
+
+    chkDoubleBoot->setChecked(m_prefs.DoubleBoot);
+    chkStayOnTop->setChecked(m_prefs.StayOnTop);
+}
+
+void frmCustomize::ShowSwatch(QLabel *swatch, OLE_COLOR color)
+{
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, ToQColor(color));
+    swatch->setPalette(palette);
+}
+
+void frmCustomize::PickColor(const ColorRow &row)
+{
+    const std::optional<OLE_COLOR> chosen = m_chooser(this, m_chooserColor);
+    if (!chosen)
+        return;
+    // The chooser starts from the colour last chosen in this dialog, whichever
+    // row it was chosen for.
+    m_chooserColor = *chosen;
+    m_prefs.*row.field = *chosen;
+    ShowSwatch(row.swatch, *chosen);
+}
+
+void frmCustomize::cmdDefault_Click()
+{
+    m_prefs.ResetColors();
+    for (const ColorRow &row : m_rows)
+        ShowSwatch(row.swatch, m_prefs.*row.field);
+}
+
+void frmCustomize::cmdOK_Click()
+{
+    if (m_calendar)
+        m_calendar->ApplyWindowColors();
+    if (optSunday->isChecked())
+        m_prefs.FirstDay = 0;
+    else if (optMonday->isChecked())
+        m_prefs.FirstDay = 1;
+    m_prefs.DoubleBoot = chkDoubleBoot->isChecked();
+    WriteDoubleBoot(m_prefs.DoubleBoot);
+    m_prefs.StayOnTop = chkStayOnTop->isChecked();
+    if (m_calendar) {
+        ApplyStayOnTop(m_calendar, m_prefs.StayOnTop);
+        m_calendar->Redraw();
+    }
+    accept();
+}
+
+void frmCustomize::keyPressEvent(QKeyEvent *event)
+{
+    // No button is the cancel button: Escape does nothing.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    // No button is the default button either: Enter presses the focused push
+    // button, and nothing when the focus is elsewhere.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *button = qobject_cast<QPushButton *>(focusWidget());
+        if (button && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmCustomize::event(QEvent *event)
+{
+    // A window manager frames the dialog only once it is mapped, so the first
+    // centring had to guess the outer size from what was known then. Once the
+    // frame is there (by the first paint at the latest), centre again by the
+    // real outer size; a dialog without a window manager never changes size.
+    if (!m_framed && (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) &&
+        frameGeometry().size() != m_centredOuterSize) {
+        m_framed = true;
+        QMetaObject::invokeMethod(this, &frmCustomize::centre, Qt::QueuedConnection);
+    }
+    return QDialog::event(event);
+}
+
+void frmCustomize::centre()
+{
+    CentreOnScreen(this);
+    m_centredOuterSize = frameGeometry().size();
+}
+
+} // namespace dayglass

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <array>
+
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -53,6 +56,43 @@ public:
     QPushButton *cmdCalSaturdayAppoint = nullptr;
     QPushButton *cmdMinBack = nullptr;
     QPushButton *cmdMinLetter = nullptr;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // One of the eight colour rows: its swatch and the preference it shows.
+    struct ColorRow
+    {
+        QLabel *swatch = nullptr;
+        OLE_COLOR Preferences::*field = nullptr;
+    };
+
+    void createColorFrames();
+    void createChoices();
+    void createButtons();
+    void setTabOrderChain();
+    void nameControls();
+    QPushButton *addColorRow(QGroupBox *frame, int top, const QString &caption, QLabel *&swatch,
+                             OLE_COLOR Preferences::*field);
+    QRect twips(int left, int top, int width, int height) const;
+    void LoadPreferences();
+    void ShowSwatch(QLabel *swatch, OLE_COLOR color);
+    void PickColor(const ColorRow &row);
+    void cmdDefault_Click();
+    void cmdOK_Click();
+    void centre();
+
+    frmDayglass *m_calendar = nullptr;
+    Preferences &m_prefs;
+    ColorChooser m_chooser;
+    OLE_COLOR m_chooserColor = 0; // black until a colour is chosen in this dialog
+    QButtonGroup *m_startGroup = nullptr;
+    std::array<ColorRow, 8> m_rows{};
+    int m_rowCount = 0;
+    QSize m_centredOuterSize; // the outer size the dialog was centred with
+    bool m_framed = false;    // the window manager's frame is known and allowed for
 };
 
 } // namespace dayglass

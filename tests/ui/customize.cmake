@@ -1,0 +1,2 @@
+dayglass_add_test(tst_frmcustomize SOURCES tst_frmcustomize.cpp LIBS dayglass_ui)
+dayglass_add_test(tst_frmcustomize_x11 SOURCES tst_frmcustomize_x11.cpp LIBS dayglass_ui X11)

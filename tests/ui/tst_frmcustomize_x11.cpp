@@ -1,0 +1,137 @@
+// The settings dialog on a real X server with a window manager: its frame,
+// where it opens, its window type and taskbar state, and its stacking over a
+// topmost calendar.
+
+#include "frmcustomize.h"
+#include "frmdayglass.h"
+#include "platform.h"
+#include "twips.h"
+#include "uitest.h"
+
+#include <QProcess>
+#include <QScreen>
+
+using namespace dayglass;
+
+class TestSettingsDialogX11 : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestSettingsDialogX11(test::TestHome &home) : m_home(home) {}
+
+private:
+    test::TestHome &m_home;
+    Preferences m_prefs;
+    std::unique_ptr<frmDayglass> m_calendar;
+
+    // A command's output, with the event loop kept running meanwhile so the
+    // program goes on answering the window manager.
+    static QString run(const QString &program, const QStringList &args)
+    {
+        QProcess process;
+        process.start(program, args);
+        if (!process.waitForStarted(5000))
+            return QString();
+        QElapsedTimer timer;
+        timer.start();
+        while (process.state() != QProcess::NotRunning && timer.elapsed() < 10000)
+            QTest::qWait(5);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+
+    static QString xprop(const QWidget *window, const QString &property)
+    {
+        return run("xprop", {"-id", QString::number(window->winId()), property});
+    }
+
+    // Client windows from bottom to top, as the window manager stacks them.
+    static QList<quint64> stacking()
+    {
+        const QString text = run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+        QList<quint64> ids;
+        const QString list = text.section('#', 1);
+        for (const QString &id : list.split(',', Qt::SkipEmptyParts))
+            ids << id.trimmed().toULongLong(nullptr, 16);
+        return ids;
+    }
+
+    std::unique_ptr<frmCustomize> showDialog()
+    {
+        auto dialog = std::make_unique<frmCustomize>(
+            m_calendar.get(), m_prefs, [](QWidget *, OLE_COLOR) { return std::nullopt; });
+        dialog->show();
+        if (!QTest::qWaitForWindowActive(dialog.get()))
+            return nullptr;
+        return dialog;
+    }
+
+private slots:
+    void init()
+    {
+        test::ClearStore();
+        m_calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
+        m_calendar->setClock([] { return MakeDate(1997, 11, 15) + 0.5; });
+        QVERIFY(m_calendar->Load());
+        ShowToolWindow(m_calendar.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_calendar.get()));
+    }
+
+    void cleanup() { m_calendar.reset(); }
+
+    // The window manager frames the dialog only once it is mapped; it still
+    // ends up centred by its outer size.
+    void opensCentredWithItsFrame()
+    {
+        auto dialog = showDialog();
+        QVERIFY(dialog);
+        const QRect screen = ScreenOf(dialog.get())->geometry();
+        QTRY_VERIFY(dialog->frameGeometry().height() > dialog->height());
+        QTRY_COMPARE(dialog->frameGeometry().x() - screen.x(),
+                     (screen.width() - dialog->frameGeometry().width()) / 2);
+        QTRY_COMPARE(dialog->frameGeometry().y() - screen.y(),
+                     (screen.height() - dialog->frameGeometry().height()) / 2);
+        QCOMPARE(dialog->size(), TwipsRect(0, 0, 7440, 4080, ScreenOf(dialog.get())).size());
+    }
+
+    void aDialogWindowWithATaskbarEntry()
+    {
+        auto dialog = showDialog();
+        QVERIFY(dialog);
+        QVERIFY(xprop(dialog.get(), "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DIALOG"));
+        const QString state = xprop(dialog.get(), "_NET_WM_STATE");
+        QVERIFY2(!state.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(state));
+        QVERIFY2(state.contains("_NET_WM_STATE_MODAL"), qPrintable(state));
+        // No minimize or maximize button asked for, nor the functions...
+        const QStringList hints = xprop(dialog.get(), "_MOTIF_WM_HINTS").section('=', 1).split(',');
+        QCOMPARE(hints.size(), 5);
+        const uint functions = hints[1].trimmed().toUInt(nullptr, 16);
+        const uint decorations = hints[2].trimmed().toUInt(nullptr, 16);
+        const uint minimize = 0x08, maximize = 0x10, close = 0x20;
+        QCOMPARE(functions & (minimize | maximize | close), close);
+        const uint minimizeButton = 0x20, maximizeButton = 0x40, title = 0x08;
+        QCOMPARE(decorations & (minimizeButton | maximizeButton | title), title);
+        // ...and at a fixed size the window manager offers neither resizing
+        // nor maximizing; the close box stays. (Openbox still offers its own
+        // minimize action whatever the hints say.)
+        const QString actions = xprop(dialog.get(), "_NET_WM_ALLOWED_ACTIONS");
+        QVERIFY2(actions.contains("_NET_WM_ACTION_CLOSE"), qPrintable(actions));
+        QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE"), qPrintable(actions));
+        QVERIFY2(!actions.contains("_NET_WM_ACTION_RESIZE"), qPrintable(actions));
+    }
+
+    void staysAboveATopmostCalendar()
+    {
+        ApplyStayOnTop(m_calendar.get(), true);
+        QTRY_VERIFY(xprop(m_calendar.get(), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+        auto dialog = showDialog();
+        QVERIFY(dialog);
+        const quint64 calendarId = m_calendar->winId();
+        const quint64 dialogId = dialog->winId();
+        QTRY_VERIFY(stacking().indexOf(dialogId) > stacking().indexOf(calendarId));
+        QVERIFY(stacking().indexOf(calendarId) >= 0);
+    }
+};
+
+DAYGLASS_UI_TEST_MAIN(TestSettingsDialogX11)
+#include "tst_frmcustomize_x11.moc"
