@@ -1,0 +1,122 @@
+#include "frmminimum.h"
+
+#include "colors.h"
+#include "fonts.h"
+#include "platform.h"
+#include "settingsstore.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace dayglass {
+namespace {
+
+constexpr int kBarWidth = 1575;
+constexpr int kBarHeight = 195;
+// The label reaches below the bar, which crops it: the text sits at the
+// label's top and its lowest pixels are cut off by the bar's edge.
+constexpr int kLabelHeight = 255;
+
+} // namespace
+
+frmMinimum::frmMinimum(const Preferences &prefs, QWidget *calendar)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    MakeToolWindow(this);
+    setWindowTitle(QString());
+    setWindowIcon(QApplication::windowIcon());
+    setFixedSize(TwipsRect(0, 0, kBarWidth, kBarHeight, ScreenOf(this)).size());
+    createLabel();
+
+    placeBar(calendar);
+    ApplyStayOnTop(this, prefs.StayOnTop);
+    applyColors(prefs);
+}
+
+void frmMinimum::createLabel()
+{
+    lblMinimum = new QLabel(this);
+    lblMinimum->setGeometry(TwipsRect(0, 0, kBarWidth, kLabelHeight, ScreenOf(this)));
+    lblMinimum->setTextFormat(Qt::PlainText);
+    lblMinimum->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblMinimum->setFont(TitleFont(9, true));
+    // Presses on the text are the bar's: they drag it and double-click it.
+    lblMinimum->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void frmMinimum::placeBar(const QWidget *calendar)
+{
+    const QWidget *measured = calendar ? calendar : this;
+    const QScreen *screen = ScreenOf(this);
+    const TwipsPoint centred{
+        static_cast<float>((ScreenWidthTwips(screen) - PixelsToTwips(measured->width(), screen)) /
+                           2),
+        static_cast<float>((ScreenHeightTwips(screen) - PixelsToTwips(measured->height(), screen)) /
+                           2)};
+    const TwipsPoint position = ReadWindowPosition(StoredWindow::DateBar, centred);
+    MoveToTwips(this, position.x, position.y);
+}
+
+void frmMinimum::applyColors(const Preferences &prefs)
+{
+    QPalette barPalette = palette();
+    barPalette.setColor(QPalette::Window, ToQColor(prefs.MinBGColor));
+    setPalette(barPalette);
+    setAutoFillBackground(true);
+
+    // The label paints no background of its own, so the bar's colour shows
+    // through it.
+    QPalette textPalette = lblMinimum->palette();
+    textPalette.setColor(QPalette::WindowText, ToQColor(prefs.MinLetterColor));
+    lblMinimum->setPalette(textPalette);
+    lblMinimum->setAutoFillBackground(false);
+}
+
+void frmMinimum::setDateText(const QString &text)
+{
+    lblMinimum->setText(text);
+}
+
+QString frmMinimum::dateText() const
+{
+    return lblMinimum->text();
+}
+
+void frmMinimum::mousePressEvent(QMouseEvent *event)
+{
+    // Unlike the calendar, the bar hands every button to the drag.
+    m_dragger.press(event);
+}
+
+void frmMinimum::mouseMoveEvent(QMouseEvent *event)
+{
+    m_dragger.move(event);
+}
+
+void frmMinimum::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragger.release();
+}
+
+void frmMinimum::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragger.release();
+    // The close writes the position first; the bar itself is deleted only
+    // once control is back in the event loop, so the signal is still safe.
+    close();
+    emit restoreRequested();
+}
+
+void frmMinimum::closeEvent(QCloseEvent *event)
+{
+    WriteWindowPosition(StoredWindow::DateBar,
+                        {static_cast<float>(LeftTwips(this)), static_cast<float>(TopTwips(this))});
+    event->accept();
+}
+
+} // namespace dayglass

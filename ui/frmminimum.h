@@ -12,25 +12,30 @@ namespace dayglass {
 // The one-line date bar the calendar shrinks into. Borderless, without a
 // taskbar entry; every mouse button drags it, a double-click brings the
 // calendar back. Its text is set from outside only.
+//
+// The bar deletes itself when it is closed (Qt::WA_DeleteOnClose, set by the
+// constructor), so its owner holds it in a QPointer and makes a new one for
+// the next use. It has no parent: it lives beside the calendar, not in it.
 class frmMinimum : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `calendar` is the calendar window, whose size at this moment gives the
-    // default position.
+    // Load: position from "MinLeft"/"MinTop" (defaults centre a window of the
+    // calendar window's current size on the screen), then stay-on-top, then
+    // colours. Runs once, here; a later show does not read them again.
+    // `calendar` is only measured, never kept; null measures the bar itself.
     frmMinimum(const Preferences &prefs, QWidget *calendar);
 
-    // Load: position from "MinLeft"/"MinTop" (defaults from the calendar
-    // window's current size), stay-on-top and colours. Runs once, from the
-    // constructor; a later show does not read them again.
+    // The date text, shown as plain text.
     void setDateText(const QString &text);
     QString dateText() const;
 
     QLabel *lblMinimum = nullptr;
 
 signals:
-    // A double-click closed the bar: the calendar is to be shown again.
+    // A double-click closed the bar (its position is written by then): the
+    // calendar is to be shown again.
     void restoreRequested();
 
 protected:
@@ -41,6 +46,10 @@ protected:
     void closeEvent(QCloseEvent *event) override; // writes "MinLeft", "MinTop"
 
 private:
+    void createLabel();
+    void placeBar(const QWidget *calendar);
+    void applyColors(const Preferences &prefs);
+
     WindowDragger m_dragger{this};
 };
 

@@ -1,0 +1,97 @@
+#include "frmversion.h"
+
+#include "fonts.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPushButton>
+
+namespace dayglass {
+
+frmVersion::frmVersion(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    // With a parent the box is transient for it, which keeps it out of X11
+    // taskbars; the hints leave out the minimize and maximize buttons.
+    setWindowTitle(QStringLiteral("Dayglassのﾊﾞｰｼﾞｮﾝ情報"));
+    setFixedSize(TwipsRect(0, 0, 6105, 3525, ScreenOf(this)).size());
+    createControls();
+}
+
+void frmVersion::createControls()
+{
+    const QScreen *screen = ScreenOf(this);
+
+    Label2 = new QLabel(QStringLiteral("Dayglass Ver2.0"), this);
+    Label2->setGeometry(TwipsRect(1800, 120, 2295, 255, screen));
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setFont(TitleFont(12, true));
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(TwipsRect(5160, 1560, 480, 480, screen));
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(QApplication::windowIcon().pixmap(Image1->size()));
+
+    // A sunken rule across the box: the frame is three pixels high and draws
+    // its two-pixel line in the middle, on the rule's own height.
+    Line1 = new QFrame(this);
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    const QRect rule = TwipsRect(120, 2280, 6000 - 120, 0, screen);
+    Line1->setGeometry(rule.x(), rule.y() - 1, rule.width(), 3);
+
+    // Neither default nor auto-default: Enter does not close the box, while
+    // Space on the focused button does, as does a click.
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(TwipsRect(4560, 3000, 1215, 375, screen));
+    cmdOK->setAutoDefault(false);
+    cmdOK->setDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    cmdOK->setFocus();
+}
+
+void frmVersion::showEvent(QShowEvent *event)
+{
+    // Centred by its outer frame before it appears; having moved it also keeps
+    // QDialog from placing it over its parent instead.
+    if (!event->spontaneous())
+        centre();
+    QDialog::showEvent(event);
+}
+
+bool frmVersion::event(QEvent *event)
+{
+    // A window manager frames the box only once it is mapped, so the first
+    // centring knew the client size alone. Once the frame is there (by the
+    // first paint at the latest), centre again by the real outer size; without
+    // a window manager the size never changes and nothing moves.
+    if (!m_framed && (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) &&
+        frameGeometry().size() != m_centredOuterSize) {
+        m_framed = true;
+        QMetaObject::invokeMethod(this, &frmVersion::centre, Qt::QueuedConnection);
+    }
+    return QDialog::event(event);
+}
+
+void frmVersion::centre()
+{
+    CentreOnScreen(this);
+    m_centredOuterSize = frameGeometry().size();
+}
+
+void frmVersion::keyPressEvent(QKeyEvent *event)
+{
+    // The box has no cancel button, so Escape closes nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace dayglass

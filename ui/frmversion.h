@@ -2,12 +2,15 @@
 
 #include <QDialog>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
 namespace dayglass {
 
-// The About box: name and version, the program icon and an OK button.
+// The About box: name and version, the program icon and an OK button. A
+// fixed-size dialog with a close box only, centred on the screen when shown.
+// OK and the close box close it; Escape does nothing.
 class frmVersion : public QDialog
 {
     Q_OBJECT
@@ -17,7 +20,20 @@ public:
 
     QLabel *Label2 = nullptr;
     QLabel *Image1 = nullptr;
+    QFrame *Line1 = nullptr;
     QPushButton *cmdOK = nullptr;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createControls();
+    void centre();
+
+    QSize m_centredOuterSize;
+    bool m_framed = false;
 };
 
 } // namespace dayglass
