@@ -39,6 +39,17 @@ int DayNumber(const std::string &caption)
     return day;
 }
 
+// The title's face is wider on some systems than the one the layout was made
+// for; a long date then steps down in size rather than losing "の予定".
+void FitTitle(QLabel *label)
+{
+    QFont font = TitleFont(12, false);
+    while (font.pointSizeF() > 7 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+}
+
 } // namespace
 
 void frmDayglass::createEditor()
@@ -107,6 +118,7 @@ void frmDayglass::OpenDayEditor(int cell)
 
     const OleDate date = MakeDate(YearOf(m_state.ShownDate), MonthOf(m_state.ShownDate), day);
     lblTargetDay->setText(QString::fromStdString(FormatDate(date, "yyyy年m月d日の予定")));
+    FitTitle(lblTargetDay);
     lblHoliday->clear();
     QPalette palette = lblHoliday->palette();
     palette.setColor(QPalette::WindowText, ToQColor(m_prefs.HolidayColor));

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# The real program, started as a user starts it, driven with the mouse and the
+# keyboard on a private X server with a window manager (run through
+# with-x11.sh). Usage: e2e.sh DAYGLASS_BINARY [SCREENSHOT_DIR]
+set -uo pipefail
+
+program=${1:?path of the dayglass binary}
+shots=${2:-}
+home=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
+failures=0
+passes=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; passes=$((passes + 1)); }
+check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
+
+# The visible window of process $1 titled $2 (empty: untitled), waiting up to 5 s.
+window_of() {
+    local pid=$1 name=${2:-} id
+    for _ in $(seq 100); do
+        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null; }
+width_of() { geometry "$1" | sed -n 's/^WIDTH=//p'; }
+x_of() { geometry "$1" | sed -n 's/^X=//p'; }
+y_of() { geometry "$1" | sed -n 's/^Y=//p'; }
+# Clicks at x,y inside window $1.
+click_in() { xdotool mousemove --sync --window "$1" "$2" "$3" click "${4:-1}"; sleep 0.3; }
+# Opens the popup menu over the grid of window $1 and picks the item $2 steps down.
+menu_item() {
+    xdotool mousemove --sync --window "$1" 50 70 click 3
+    sleep 0.4
+    for _ in $(seq "$2"); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.5
+}
+# The last item, 終了, is one step up from none.
+menu_item_last() {
+    xdotool mousemove --sync --window "$1" 50 70 click 3
+    sleep 0.4
+    xdotool key Up Return
+    sleep 0.5
+}
+shot() { [[ -n $shots ]] && import -window "$1" "$shots/$2.png"; }
+crop_rows() { import -window "$1" -crop "$2" +repage png:- 2>/dev/null | md5sum; }
+
+# --- start as a user would, with an empty settings store -------------------
+"$program" &
+pid=$!
+cal=$(window_of $pid Dayglass) || { echo "FAIL: the calendar never showed"; exit 1; }
+sleep 0.3
+check "the calendar window is 103 x 117 at 96 dpi" '[[ $(width_of $cal) == 103 ]]'
+check "no taskbar entry" 'xprop -id $cal _NET_WM_STATE | grep -q SKIP_TASKBAR'
+check "nothing is written at start-up" '[[ ! -e $store ]]'
+shot "$cal" calendar
+
+# --- the day editor --------------------------------------------------------
+xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
+sleep 0.5
+check "a double-click on a day opens the editor (5600 twips wide)" '[[ $(width_of $cal) == 373 ]]'
+xdotool type --delay 20 "dentist 10:00"
+shot "$cal" editor
+xdotool key alt+o
+sleep 0.4
+check "OK(O) closes the editor" '[[ $(width_of $cal) == 103 ]]'
+
+# --- settings: Monday first ------------------------------------------------
+headers_before=$(crop_rows "$cal" 103x15+0+16)
+xdotool mousemove --sync --window "$cal" 50 70 click 3
+sleep 0.4
+xdotool key Escape
+sleep 0.3
+check "dismissing the menu changes nothing" '[[ ! -e $store && $(width_of $cal) == 103 ]]'
+menu_item "$cal" 2
+dialog=$(window_of $pid 設定) || fail "設定 opens the settings dialog"
+if [[ -n ${dialog:-} ]]; then
+    shot "$dialog" settings
+    click_in "$dialog" 300 40  # 月曜始まり
+    click_in "$dialog" 376 252 # OK
+    check "OK closes the settings dialog" '! xdotool search --onlyvisible --name "^設定\$" >/dev/null'
+    check "Monday first relabels the weekday headers" \
+        '[[ $(crop_rows "$cal" 103x15+0+16) != "$headers_before" ]]'
+fi
+
+# --- About box -------------------------------------------------------------
+menu_item "$cal" 4
+about=$(window_of $pid "Dayglassのﾊﾞｰｼﾞｮﾝ情報") || fail "ﾊﾞｰｼﾞｮﾝ情報 opens the About box"
+if [[ -n ${about:-} ]]; then
+    shot "$about" about
+    xdotool key Escape
+    sleep 0.3
+    check "Escape leaves the About box open" 'xdotool search --onlyvisible --name "^Dayglassのﾊﾞｰｼﾞｮﾝ情報\$" >/dev/null'
+    xdotool key space # OK holds the focus
+    sleep 0.3
+    check "OK closes the About box" '! xdotool search --onlyvisible --name "^Dayglassのﾊﾞｰｼﾞｮﾝ情報\$" >/dev/null'
+fi
+
+# --- the date bar ----------------------------------------------------------
+menu_item "$cal" 3
+bar=$(window_of $pid) || fail "最小化 shows the date bar"
+if [[ -n ${bar:-} ]]; then
+    check "the calendar hides behind the bar" '! xdotool search --onlyvisible --name "^Dayglass\$" >/dev/null'
+    check "the bar is 1575 x 195 twips" '[[ $(width_of $bar) == 105 ]]'
+    shot "$bar" datebar
+    xdotool mousemove --sync --window "$bar" 50 6 click --repeat 2 --delay 80 1
+    sleep 0.5
+    check "a double-click on the bar brings the calendar back" \
+        'xdotool search --onlyvisible --name "^Dayglass\$" >/dev/null'
+    check "closing the bar wrote its position" 'grep -q "^MinLeft=" "$store" && grep -q "^MinTop=" "$store"'
+fi
+
+# --- remember this position ------------------------------------------------
+xdotool windowmove "$cal" 300 200
+sleep 0.3
+menu_item "$cal" 1
+check "この位置を記憶 writes Left and Top" 'grep -q "^Left=4500$" "$store" && grep -q "^Top=3000$" "$store"'
+
+# --- the menu itself, for the record ---------------------------------------
+if [[ -n $shots ]]; then
+    xdotool mousemove --sync --window "$cal" 50 70 click 3
+    sleep 0.4
+    x=$(x_of "$cal"); y=$(y_of "$cal")
+    import -window root -crop "150x120+$((x + 44))+$((y + 64))" +repage "$shots/menu.png"
+    xdotool key Escape
+    sleep 0.3
+fi
+
+# --- exit --------------------------------------------------------------------
+menu_item_last "$cal"
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+check "終了 ends the program" '! kill -0 $pid 2>/dev/null'
+expected="[Color]
+BGColor=12632256
+HolidayColor=255
+LetterColor=-2147483630
+MinBGColor=192
+MinLetterColor=16777215
+MonthColor=32768
+SaturdayColor=16711680
+TodayColor=16777215
+
+[FirstDay]
+DoubleBoot=False
+FirstDay=1
+
+[StayOnTop]
+StayOnTop=False
+
+[WindowSize]"
+actual=$(sed '/^Left=/d; /^Top=/d; /^MinLeft=/d; /^MinTop=/d' "$store")
+check "the settings file holds exactly the expected keys and values" '[[ "$actual" == "$expected" ]]'
+[[ "$actual" == "$expected" ]] || diff <(echo "$expected") <(echo "$actual")
+check "the note was saved beside the program" \
+    'grep -q "dentist 10:00" "$(dirname "$program")"/*.dat 2>/dev/null || grep -rq "dentist 10:00" "$XDG_DATA_HOME" 2>/dev/null'
+rm -f "$(dirname "$program")"/[0-9]*.dat
+
+# --- a single running copy -------------------------------------------------
+sed -i 's/^DoubleBoot=False/DoubleBoot=True/' "$store"
+"$program" &
+first=$!
+window_of $first Dayglass > /dev/null || fail "the first copy shows"
+before=$(md5sum < "$store")
+timeout 10 "$program"
+code=$?
+check "a second copy ends at once when DoubleBoot is set" '[[ $code == 0 ]]'
+check "the second copy wrote nothing" '[[ $(md5sum < "$store") == "$before" ]]'
+kill -9 $first; wait $first 2>/dev/null
+"$program" &
+third=$!
+check "a killed copy does not block the next start" 'window_of $third Dayglass > /dev/null'
+sed -i 's/^DoubleBoot=True/DoubleBoot=False/' "$store"
+"$program" &
+fourth=$!
+check "with DoubleBoot off a second copy runs" 'window_of $fourth Dayglass > /dev/null'
+kill $third $fourth 2>/dev/null
+kill -9 $(jobs -p) 2>/dev/null
+wait 2>/dev/null
+
+echo "$passes passed, $failures failed"
+[[ $failures -eq 0 ]]
