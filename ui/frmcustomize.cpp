@@ -57,6 +57,9 @@ frmCustomize::frmCustomize(frmDayglass *calendar, Preferences &prefs, ColorChoos
     setWindowTitle(QStringLiteral("設定"));
     setWindowIcon(QApplication::windowIcon());
     setModal(true);
+    // The native window first, so the twips below use the screen the dialog
+    // will really be on.
+    winId();
     setFixedSize(twips(0, 0, kClientWidth, kClientHeight).size());
 
     createColorFrames();

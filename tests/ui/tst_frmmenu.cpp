@@ -161,6 +161,10 @@ private slots:
         menu.mnuFileVersion->trigger();
         QVERIFY(settings);
         QVERIFY(version);
+        // A native dialog over the calendar leaves the grid's labels without
+        // X windows of their own (they would paint over the background).
+        for (int i = 1; i <= MonthGrid::kDayCells; ++i)
+            QCOMPARE(calendar->lblDate(i)->internalWinId(), WId(0));
     }
 
     void minimizeAndRestoreWithTheEditorOpen()
