@@ -90,7 +90,6 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
     setWindowTitle(QStringLiteral("Dayglass"));
     MakeToolWindow(this);
     createGrid();
-    createEditor();
     placeControls();
     setWidthTwips(CollapsedWidth);
 
@@ -99,6 +98,9 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
     Timer1->setTimerType(Qt::CoarseTimer);
     connect(Timer1, &QTimer::timeout, this, &frmDayglass::Timer1_Timer);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { close(); });
+    // While the editor is closed the window itself holds the keyboard focus:
+    // the year keys work, and no caret blinks in the hidden note field.
+    setFocus();
 }
 
 frmDayglass::~frmDayglass()
@@ -133,11 +135,6 @@ void frmDayglass::placeControls()
         lblDate(i)->setGeometry(TwipsRect(kCell * CellColumn(i), kGridTop + kCell * CellRow(i),
                                           kCell, height, screen));
     }
-    lblTargetDay->setGeometry(TwipsRect(1680, 0, 2415, 255, screen));
-    lblHoliday->setGeometry(TwipsRect(4200, 0, 1455, 225, screen));
-    txtSchedule->setGeometry(TwipsRect(1680, 240, 2775, 1470, screen));
-    cmdOK->setGeometry(TwipsRect(4620, 1320, 915, 375, screen));
-    Image1->setGeometry(TwipsRect(4860, 600, 480, 480, screen));
 }
 
 int frmDayglass::px(double twips) const
@@ -182,7 +179,8 @@ void frmDayglass::ApplyWindowColors()
     palette.setColor(QPalette::Window, ToQColor(m_prefs.BGColor));
     setPalette(palette);
     SetForeColor(lblThisMonth, m_prefs.MonthColor);
-    SetForeColor(lblHoliday, m_prefs.HolidayColor);
+    if (lblHoliday)
+        SetForeColor(lblHoliday, m_prefs.HolidayColor);
 }
 
 void frmDayglass::Redraw()
@@ -350,6 +348,13 @@ void frmDayglass::mouseDoubleClickEvent(QMouseEvent *event)
     const Hit hit = hitTest(event->position().toPoint());
     if (hit.area == Area::Day)
         OpenDayEditor(hit.index);
+}
+
+void frmDayglass::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!txtSchedule)
+        QTimer::singleShot(0, this, &frmDayglass::EnsureEditor);
 }
 
 // --- popup menu commands ------------------------------------------------

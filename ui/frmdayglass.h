@@ -69,6 +69,10 @@ public:
     void CloseDayEditor();
     bool isEditorOpen() const { return m_editorOpen; }
 
+    // The editor's controls are built just after the first show, off the
+    // start-up path; this builds them at once if they are not there yet.
+    void EnsureEditor();
+
     // The popup menu's commands.
     void ShowPopupMenu(const QPoint &globalPos);
     void RememberPosition();
@@ -91,7 +95,8 @@ public:
     void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
     OleDate now() const { return m_clock(); }
 
-    // The controls, by the names the program's code uses for them.
+    // The controls, by the names the program's code uses for them (the
+    // editor's are null until EnsureEditor has run).
     QLabel *lblDate(int i) const { return m_lblDate[static_cast<std::size_t>(i - 1)]; }
     QLabel *lblWeekday(int i) const { return m_lblWeekday[static_cast<std::size_t>(i - 1)]; }
     QLabel *lblLastMonth = nullptr;
@@ -114,6 +119,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

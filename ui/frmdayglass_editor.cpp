@@ -52,6 +52,12 @@ void FitTitle(QLabel *label)
 
 } // namespace
 
+void frmDayglass::EnsureEditor()
+{
+    if (!txtSchedule)
+        createEditor();
+}
+
 void frmDayglass::createEditor()
 {
     lblTargetDay = new QLabel(this);
@@ -79,10 +85,20 @@ void frmDayglass::createEditor()
     Image1->setPixmap(QPixmap(QStringLiteral(":/dayglass/image1.png")));
     Image1->setScaledContents(true);
 
+    const QScreen *screen = ScreenOf(this);
+    lblTargetDay->setGeometry(TwipsRect(1680, 0, 2415, 255, screen));
+    lblHoliday->setGeometry(TwipsRect(4200, 0, 1455, 225, screen));
+    txtSchedule->setGeometry(TwipsRect(1680, 240, 2775, 1470, screen));
+    cmdOK->setGeometry(TwipsRect(4620, 1320, 915, 375, screen));
+    Image1->setGeometry(TwipsRect(4860, 600, 480, 480, screen));
+    for (QWidget *control : {static_cast<QWidget *>(lblTargetDay), static_cast<QWidget *>(lblHoliday),
+                             static_cast<QWidget *>(txtSchedule), static_cast<QWidget *>(cmdOK),
+                             static_cast<QWidget *>(Image1)})
+        control->show();
+
     setTabOrder(txtSchedule, cmdOK);
     txtSchedule->installEventFilter(this);
     cmdOK->installEventFilter(this);
-    txtSchedule->setFocus();
 }
 
 bool frmDayglass::saveOpenNote()
@@ -100,6 +116,7 @@ void frmDayglass::OpenDayEditor(int cell)
     // note typed there is not lost.
     if (m_editorOpen && !saveOpenNote())
         return;
+    EnsureEditor();
     const DayCell &target = m_grid.Day(cell);
     if (target.Caption.empty())
         return;

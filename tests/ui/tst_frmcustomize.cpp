@@ -146,6 +146,7 @@ private slots:
         // its substitute day (the 24th).
         m_calendar->setClock([] { return MakeDate(1997, 11, 15) + 0.5; });
         QVERIFY(m_calendar->Load());
+        m_calendar->EnsureEditor(); // the holiday line is one of the editor's controls
     }
 
     void cleanup() { m_calendar.reset(); }

@@ -78,6 +78,8 @@ private slots:
     void layoutInTwips()
     {
         auto calendar = makeCalendar(At(1997, 10, 15));
+        QVERIFY(!calendar->txtSchedule); // built after the first show
+        calendar->EnsureEditor();
         const QScreen *screen = ScreenOf(calendar.get());
         QCOMPARE(calendar->size(),
                  QSize(TwipsToPixels(1550, screen), TwipsToPixels(1755, screen)));
@@ -201,6 +203,7 @@ private slots:
         auto calendar = makeCalendar(At(1997, 10, 20));
         calendar->show();
         QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
+        QTRY_VERIFY(calendar->txtSchedule); // built once the window is up
         QWidget *target = calendar.get();
         if (inNoteField) {
             calendar->txtSchedule->setFocus();
@@ -217,6 +220,7 @@ private slots:
         auto calendar = makeCalendar(At(1997, 10, 20));
         calendar->show();
         QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
+        QTRY_VERIFY(calendar->txtSchedule); // built once the window is up
         calendar->txtSchedule->setFocus();
         // The key-down of Shift, then that of the letter with Shift held.
         QTest::keyClick(calendar->txtSchedule, Qt::Key_A, Qt::ShiftModifier);
@@ -260,6 +264,7 @@ private slots:
         auto calendar = makeCalendar(today);
         calendar->show();
         QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
+        QTRY_VERIFY(calendar->txtSchedule); // built once the window is up
         calendar->setFocus();
         if (action == "last")
             press(*calendar, calendar->lblLastMonth);

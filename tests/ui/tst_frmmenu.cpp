@@ -34,6 +34,9 @@ private:
         calendar->show();
         if (!QTest::qWaitForWindowExposed(calendar.get()))
             return nullptr;
+        // The editor's controls are built once the window is up.
+        if (!QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }))
+            return nullptr;
         return calendar;
     }
 

@@ -74,6 +74,8 @@ private:
         ShowToolWindow(calendar.get());
         if (!QTest::qWaitForWindowActive(calendar.get()))
             return nullptr;
+        if (!QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }))
+            return nullptr;
         QTest::qWait(100);
         return calendar;
     }
