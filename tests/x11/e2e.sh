@@ -66,7 +66,7 @@ shot "$cal" calendar
 xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
 sleep 0.5
 check "a double-click on a day opens the editor (5600 twips wide)" '[[ $(width_of $cal) == 373 ]]'
-xdotool type --delay 20 "dentist 10:00"
+xdotool type --delay 20 "dentist at 10"
 shot "$cal" editor
 xdotool key alt+o
 sleep 0.4
@@ -159,7 +159,7 @@ actual=$(sed '/^Left=/d; /^Top=/d; /^MinLeft=/d; /^MinTop=/d' "$store")
 check "the settings file holds exactly the expected keys and values" '[[ "$actual" == "$expected" ]]'
 [[ "$actual" == "$expected" ]] || diff <(echo "$expected") <(echo "$actual")
 check "the note was saved beside the program" \
-    'grep -q "dentist 10:00" "$(dirname "$program")"/*.dat 2>/dev/null || grep -rq "dentist 10:00" "$XDG_DATA_HOME" 2>/dev/null'
+    'grep -q "dentist at 10" "$(dirname "$program")"/*.dat 2>/dev/null || grep -rq "dentist at 10" "$XDG_DATA_HOME" 2>/dev/null'
 rm -f "$(dirname "$program")"/[0-9]*.dat
 
 # --- a single running copy -------------------------------------------------
