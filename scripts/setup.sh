@@ -4,9 +4,9 @@
 set -euo pipefail
 
 build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-            libxcb1-dev librsvg2-bin)
+            libxcb1-dev)
 run_pkgs=(fontconfig fonts-ipafont-gothic)
-test_pkgs=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick procps time)
+test_pkgs=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick)
 
 wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")
 if [[ "${1:-run}" == test ]]; then
@@ -29,4 +29,4 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get install -y -qq "${missing[@]}"
