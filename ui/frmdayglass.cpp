@@ -105,6 +105,8 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
 
 frmDayglass::~frmDayglass()
 {
+    if (m_dateBar)
+        m_dateBar->disconnect(this);
     delete m_dateBar;
     delete m_menu;
 }
@@ -397,6 +399,12 @@ frmMinimum *frmDayglass::DateBar()
     if (!m_dateBar) {
         m_dateBar = new frmMinimum(m_prefs, this);
         connect(m_dateBar, &frmMinimum::restoreRequested, this, &frmDayglass::RestoreFromDateBar);
+        // A bar closed some other way (the window manager's close) must not
+        // leave the calendar hidden with nothing on screen.
+        connect(m_dateBar, &QObject::destroyed, this, [this] {
+            if (!m_unloaded && !isVisible())
+                RestoreFromDateBar();
+        });
     }
     return m_dateBar;
 }

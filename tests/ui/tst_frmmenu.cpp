@@ -197,6 +197,18 @@ private slots:
         QCOMPARE(calendar->DateBar()->pos(), dragged);
     }
 
+    void closingTheBarOtherwiseBringsTheCalendarBack()
+    {
+        auto calendar = showCalendar();
+        frmMenu menu(calendar.get());
+        menu.mnuFileMinimum->trigger();
+        QPointer<frmMinimum> bar = calendar->DateBar();
+        bar->close(); // as the window manager's close does
+        QTRY_VERIFY(bar.isNull());
+        QVERIFY(calendar->isVisible());
+        QVERIFY(QFile::exists(m_home.settingsFile())); // its position was written
+    }
+
     void exitClosesTheBarAndWritesEverything()
     {
         auto calendar = showCalendar();
