@@ -78,6 +78,24 @@ void SetCaption(QLabel *label, const std::string &caption)
         label->setText(text);
 }
 
+frmDayglass::SaveFailure AskAfterFailedSave(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Dayglass"), text, QMessageBox::NoButton,
+                    parent);
+    QPushButton *retry = box.addButton(QStringLiteral("再試行(&R)"), QMessageBox::AcceptRole);
+    QPushButton *discard =
+        box.addButton(QStringLiteral("保存しない(&N)"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == retry)
+        return frmDayglass::SaveFailure::Retry;
+    if (box.clickedButton() == discard)
+        return frmDayglass::SaveFailure::Discard;
+    return frmDayglass::SaveFailure::Cancel;
+}
+
 } // namespace
 
 frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWidget *parent)
@@ -85,7 +103,8 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
       m_prefs(prefs),
       m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory),
       m_clock(&Now),
-      m_messageBox(&ShowOkMessage)
+      m_messageBox(&ShowOkMessage),
+      m_saveFailureBox(&AskAfterFailedSave)
 {
     setWindowTitle(QStringLiteral("Dayglass"));
     MakeToolWindow(this);
@@ -97,7 +116,7 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
     Timer1->setInterval(kTimerInterval);
     Timer1->setTimerType(Qt::CoarseTimer);
     connect(Timer1, &QTimer::timeout, this, &frmDayglass::Timer1_Timer);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { close(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmDayglass::CommitSessionData);
     // While the editor is closed the window itself holds the keyboard focus:
     // the year keys work, and no caret blinks in the hidden note field.
     setFocus();
@@ -167,7 +186,7 @@ bool frmDayglass::Load()
         return false;
 
     ApplyStayOnTop(this, m_prefs.StayOnTop);
-    m_state.ShownDate = DateOnly(now());
+    BackToToday(m_state, now());
     ApplyWindowColors();
     Redraw();
     Timer1->start();
@@ -229,16 +248,19 @@ void frmDayglass::ShowPreviousYear() { navigate(PreviousYear(m_state.ShownDate))
 
 void frmDayglass::ShowToday()
 {
-    m_state.ShownDate = DateOnly(now());
+    BackToToday(m_state, now());
     Redraw();
 }
 
 void frmDayglass::Timer1_Timer()
 {
     const OleDate current = now();
-    if (!MidnightRefreshDue(current, m_state.DrawnToday))
+    // A copy that runs beside another takes the lock once that one is gone.
+    if (m_singleInstance && !m_singleInstance->isHeld())
+        m_singleInstance->tryAcquire();
+    if (!MidnightRefreshDue(current, m_state.RefreshedFor))
         return;
-    m_state.ShownDate = DateOnly(current);
+    BackToToday(m_state, current);
     Redraw();
     DateBar()->setDateText(QString::fromStdString(FormatDate(current, "yyyy/m/d/(aaa)")));
 }
@@ -370,8 +392,9 @@ void frmDayglass::ShowPopupMenu(const QPoint &globalPos)
 
 void frmDayglass::RememberPosition()
 {
-    WriteWindowPosition(StoredWindow::Calendar, {static_cast<float>(LeftTwips(this)),
-                                                 static_cast<float>(TopTwips(this))});
+    if (!WriteWindowPosition(StoredWindow::Calendar, {static_cast<float>(LeftTwips(this)),
+                                                      static_cast<float>(TopTwips(this))}))
+        m_messageBox(this, QStringLiteral("位置を記憶できませんでした。設定を書き込めません。"));
 }
 
 void frmDayglass::OpenSettings()
@@ -438,6 +461,18 @@ void frmDayglass::closeEvent(QCloseEvent *event)
     Unload();
     event->accept();
     QCoreApplication::quit();
+}
+
+void frmDayglass::CommitSessionData()
+{
+    if (m_unloaded)
+        return;
+    if (m_editorOpen)
+        m_editor.SaveOpenDay(openNoteText());
+    WritePreferences(m_prefs);
+    if (m_dateBar)
+        WriteWindowPosition(StoredWindow::DateBar, {static_cast<float>(LeftTwips(m_dateBar)),
+                                                    static_cast<float>(TopTwips(m_dateBar))});
 }
 
 void frmDayglass::Unload()

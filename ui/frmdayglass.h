@@ -36,6 +36,9 @@ class frmDayglass : public QWidget
 public:
     using Clock = std::function<OleDate()>;
     using MessageBox = std::function<void(QWidget *parent, const QString &text)>;
+    // What the user chose when a note could not be saved.
+    enum class SaveFailure { Retry, Discard, Cancel };
+    using SaveFailureBox = std::function<SaveFailure(QWidget *parent, const QString &text)>;
 
     // `notesDirectory` empty: the directory NotesDirectory() chooses.
     explicit frmDayglass(Preferences &prefs, const QString &notesDirectory = QString(),
@@ -93,6 +96,11 @@ public:
     // Tests pin the clock and stand in for the message box.
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
+    void setSaveFailureBox(SaveFailureBox box) { m_saveFailureBox = std::move(box); }
+
+    // The desktop session is ending: save what the exit would save, without
+    // asking anything and without ending the program (the session does).
+    void CommitSessionData();
     OleDate now() const { return m_clock(); }
 
     // The controls, by the names the program's code uses for them (the
@@ -140,7 +148,10 @@ private:
     void navigate(const NavigationResult &result);
     void showRangeMessage();
     void Unload();
+    // Saves the open day; when that fails the user chooses: try again, go on
+    // without saving, or stay (false) with the note on screen.
     bool saveOpenNote();
+    QString openNoteText() const;
 
     Preferences &m_prefs;
     CalendarState m_state;
@@ -153,6 +164,7 @@ private:
     Area m_pressArea = Area::Other; // where the last left press landed
     Clock m_clock;
     MessageBox m_messageBox;
+    SaveFailureBox m_saveFailureBox;
     QPointer<frmMenu> m_menu;
     QPointer<frmMinimum> m_dateBar;
     std::unique_ptr<SingleInstance> m_singleInstance;

@@ -101,13 +101,24 @@ void frmDayglass::createEditor()
     cmdOK->installEventFilter(this);
 }
 
+QString frmDayglass::openNoteText() const
+{
+    return ToNoteText(txtSchedule->toPlainText());
+}
+
 bool frmDayglass::saveOpenNote()
 {
-    const NotesSave saved = m_editor.SaveOpenDay(ToNoteText(txtSchedule->toPlainText()));
-    if (saved.Ok)
-        return true;
-    m_messageBox(this, QStringLiteral("予定を保存できませんでした。\n%1").arg(saved.Error));
-    return false;
+    for (;;) {
+        const NotesSave saved = m_editor.SaveOpenDay(openNoteText());
+        if (saved.Ok)
+            return true;
+        const SaveFailure choice = m_saveFailureBox(
+            this, QStringLiteral("予定を保存できませんでした。\n%1").arg(saved.Error));
+        if (choice == SaveFailure::Discard)
+            return true;
+        if (choice == SaveFailure::Cancel)
+            return false;
+    }
 }
 
 void frmDayglass::OpenDayEditor(int cell)
@@ -156,8 +167,9 @@ void frmDayglass::OpenDayEditor(int cell)
 
 void frmDayglass::CloseDayEditor()
 {
-    // Before any day was opened there is no day to save into.
-    if (m_editor.EditDay == 0)
+    // Only an open editor has a note to save: before any day was opened
+    // there is no day to save into, and a closed one was saved at its OK.
+    if (!m_editorOpen)
         return;
     if (!saveOpenNote())
         return;

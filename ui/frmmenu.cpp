@@ -6,7 +6,7 @@
 
 namespace dayglass {
 
-frmMenu::frmMenu(frmDayglass *calendar) : m_calendar(calendar)
+frmMenu::frmMenu(frmDayglass *calendar)
 {
     // The menu belongs to the calendar window, so it opens over it and above
     // it when the calendar stays on top.

@@ -29,9 +29,6 @@ public:
     QAction *mnuFileVersion = nullptr;
     QAction *mnuFileBar = nullptr;
     QAction *mnuFileExit = nullptr;
-
-private:
-    frmDayglass *m_calendar;
 };
 
 } // namespace dayglass

@@ -78,7 +78,11 @@ OleDate Now()
     const auto now = system_clock::now();
     const std::time_t whole = system_clock::to_time_t(now);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &whole);
+#else
     localtime_r(&whole, &local);
+#endif
 
     const double subsecond =
         std::clamp(duration<double>(now - system_clock::from_time_t(whole)).count(), 0.0, 0.999999);

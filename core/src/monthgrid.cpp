@@ -76,7 +76,6 @@ void SetCalendar(CalendarState &state, MonthGrid &grid, const Preferences &prefs
 {
     const OleDate shown = state.ShownDate;
     state.DaysInMonth = static_cast<std::int16_t>(DaysInMonthOf(YearOf(shown), MonthOf(shown)));
-    state.DrawnToday = DateOnly(now);
     state.TodayCell = 0;
 
     if (IsSameMonth(now, shown)) {

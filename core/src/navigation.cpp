@@ -68,7 +68,13 @@ YearKeyAction YearKeyActionFor(bool shift, bool ctrl, bool alt, bool meta)
     return shift ? YearKeyAction::NextYear : YearKeyAction::PreviousYear;
 }
 
-bool MidnightRefreshDue(OleDate now, OleDate drawnToday)
+void BackToToday(CalendarState &state, OleDate now)
+{
+    state.ShownDate = DateOnly(now);
+    state.RefreshedFor = state.ShownDate;
+}
+
+bool MidnightRefreshDue(OleDate now, OleDate refreshedFor)
 {
     const double seconds = SecondsSinceMidnightOf(now);
     if (seconds > 0 && seconds <= kMidnightWindowSeconds) {
@@ -76,7 +82,7 @@ bool MidnightRefreshDue(OleDate now, OleDate drawnToday)
     }
     // A machine that slept across midnight, or a clock that was set, would
     // otherwise keep showing the old day until the next midnight.
-    return DateOnly(now) != drawnToday;
+    return DateOnly(now) != refreshedFor;
 }
 
 } // namespace dayglass

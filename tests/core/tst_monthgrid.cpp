@@ -210,7 +210,6 @@ void TestMonthGrid::todayCell()
     const Preferences prefs = DistinctColors(firstDay);
     const Drawn drawn = DrawMonth(year, month, firstDay, now);
     QCOMPARE(int(drawn.state.TodayCell), todayCell);
-    QCOMPARE(drawn.state.DrawnToday, DateOnly(now));
     for (int i = 1; i <= MonthGrid::kDayCells; ++i) {
         const DayCell &cell = drawn.grid.Day(i);
         QCOMPARE(cell.Opaque, i == todayCell);

@@ -139,7 +139,7 @@ void TestNavigation::yearKey()
 void TestNavigation::midnightRefresh_data()
 {
     QTest::addColumn<double>("now");
-    QTest::addColumn<double>("drawnToday");
+    QTest::addColumn<double>("refreshedFor");
     QTest::addColumn<bool>("due");
 
     const OleDate today = MakeDate(2024, 3, 1);
@@ -163,10 +163,10 @@ void TestNavigation::midnightRefresh_data()
 void TestNavigation::midnightRefresh()
 {
     QFETCH(double, now);
-    QFETCH(double, drawnToday);
+    QFETCH(double, refreshedFor);
     QFETCH(bool, due);
 
-    QCOMPARE(MidnightRefreshDue(now, drawnToday), due);
+    QCOMPARE(MidnightRefreshDue(now, refreshedFor), due);
 }
 
 QTEST_APPLESS_MAIN(TestNavigation)

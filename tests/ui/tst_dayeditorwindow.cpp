@@ -26,10 +26,16 @@ private:
     {
         m_now = today + 0.5;
         m_messages.clear();
+        m_failures.clear();
+        m_onFailure = [](int) { return frmDayglass::SaveFailure::Cancel; };
         auto calendar = std::make_unique<frmDayglass>(m_prefs, notesDir);
         calendar->setClock([this] { return m_now; });
         calendar->setMessageBox(
             [this](QWidget *, const QString &text) { m_messages << text; });
+        calendar->setSaveFailureBox([this](QWidget *, const QString &text) {
+            m_failures << text;
+            return m_onFailure(m_failures.size());
+        });
         calendar->Load();
         calendar->show();
         if (!QTest::qWaitForWindowExposed(calendar.get()))
@@ -56,6 +62,11 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    QStringList storeKeys() const
+    {
+        return QSettings(m_home.settingsFile(), QSettings::IniFormat).allKeys();
+    }
+
     QString freshNotesDir()
     {
         static int count = 0;
@@ -66,6 +77,8 @@ private:
     Preferences m_prefs;
     OleDate m_now = 0;
     QStringList m_messages;
+    QStringList m_failures; // failed saves the user was asked about
+    std::function<frmDayglass::SaveFailure(int)> m_onFailure;
 
 private slots:
     void init() { test::ClearStore(); }
@@ -219,11 +232,80 @@ private slots:
         doubleClickCell(*calendar, cellOf(*calendar, 12));
         QTest::keyClicks(calendar->txtSchedule, "precious");
         calendar->cmdOK->click();
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages.first().contains("予定を保存できませんでした"));
+        QCOMPARE(m_failures.size(), 1);
+        QVERIFY(m_failures.first().contains("予定を保存できませんでした"));
         QVERIFY(calendar->isEditorOpen());
         QCOMPARE(calendar->txtSchedule->toPlainText(), QStringLiteral("precious"));
         QCOMPARE(calendar->width(), calendar->px(ExpandedWidth));
+
+        // Another day is not opened over it either.
+        doubleClickCell(*calendar, cellOf(*calendar, 14));
+        QCOMPARE(calendar->dayEditor().EditDay, 12);
+
+        // Once the cause is gone, trying again saves it.
+        m_onFailure = [&](int) {
+            QFile::remove(blocker.fileName());
+            QDir().mkpath(blocker.fileName() + "/notes");
+            return frmDayglass::SaveFailure::Retry;
+        };
+        calendar->cmdOK->click();
+        QVERIFY(!calendar->isEditorOpen());
+        QVERIFY(readFile(blocker.fileName() + "/notes/199711.dat").contains("\"precious\""));
+    }
+
+    void failedSaveCanBeLeftUnsaved_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK") << "ok";
+        QTest::newRow("another day") << "day";
+        QTest::newRow("exit") << "exit";
+    }
+
+    void failedSaveCanBeLeftUnsaved()
+    {
+        QFETCH(QString, how);
+        const QString dir = freshNotesDir();
+        QVERIFY(QDir(dir).mkdir("199711.dat")); // the month cannot be read, nor written
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 12));
+        QTest::keyClicks(calendar->txtSchedule, "text");
+        m_onFailure = [](int) { return frmDayglass::SaveFailure::Discard; };
+        if (how == "ok") {
+            calendar->cmdOK->click();
+            QVERIFY(!calendar->isEditorOpen());
+        } else if (how == "day") {
+            doubleClickCell(*calendar, cellOf(*calendar, 14));
+            QCOMPARE(calendar->dayEditor().EditDay, 14);
+        } else {
+            QVERIFY(calendar->close());
+            QVERIFY(storeKeys().contains("FirstDay/FirstDay")); // the exit went on
+        }
+        QCOMPARE(m_failures.size(), 1);
+        QVERIFY(QFileInfo(dir + "/199711.dat").isDir());
+    }
+
+    void exitWaitsWhenTheUserStays()
+    {
+        const QString dir = freshNotesDir();
+        QVERIFY(QDir(dir).mkdir("199711.dat"));
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 12));
+        QVERIFY(!calendar->close());
+        QVERIFY(calendar->isVisible());
+        QVERIFY(storeKeys().isEmpty());
+    }
+
+    void sessionEndSavesWithoutAsking()
+    {
+        const QString dir = freshNotesDir();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 8));
+        QTest::keyClicks(calendar->txtSchedule, "saved at logout");
+        calendar->CommitSessionData();
+        QVERIFY(readFile(dir + "/199711.dat").contains("\"saved at logout\""));
+        QVERIFY(storeKeys().contains("FirstDay/FirstDay"));
+        QVERIFY(calendar->isVisible()); // the session, not the program, ends it
+        QVERIFY(m_failures.isEmpty());
     }
 
     void unreadableFileIsNotOverwritten()
@@ -236,7 +318,8 @@ private slots:
         QVERIFY(m_messages.first().contains("199711.dat"));
         QTest::keyClicks(calendar->txtSchedule, "text");
         calendar->cmdOK->click();
-        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(m_failures.size(), 1);
+        QVERIFY(m_failures.first().contains("199711.dat"));
         QVERIFY(calendar->isEditorOpen());
         QVERIFY(QFileInfo(dir + "/199711.dat").isDir());
     }

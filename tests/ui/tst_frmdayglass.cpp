@@ -59,10 +59,9 @@ private:
         QApplication::sendEvent(target, &event);
     }
 
-    void press(frmDayglass &calendar, QLabel *label)
+    static void press(QLabel *label)
     {
         QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
-        Q_UNUSED(calendar);
     }
 
     test::TestHome &m_home;
@@ -160,7 +159,7 @@ private slots:
                          : label == "next" ? calendar->lblNextMonth
                                            : calendar->lblThisMonth;
         for (int i = 0; i < clicks; ++i)
-            press(*calendar, target);
+            press(target);
         QCOMPARE(calendar->lblThisMonth->text(), title);
         QVERIFY(m_messages.isEmpty());
     }
@@ -267,9 +266,9 @@ private slots:
         QTRY_VERIFY(calendar->txtSchedule); // built once the window is up
         calendar->setFocus();
         if (action == "last")
-            press(*calendar, calendar->lblLastMonth);
+            press(calendar->lblLastMonth);
         else if (action == "next")
-            press(*calendar, calendar->lblNextMonth);
+            press(calendar->lblNextMonth);
         else
             keyDown(calendar.get(), action == "shift" ? Qt::Key_Shift : Qt::Key_Control,
                     action == "shift" ? Qt::ShiftModifier : Qt::ControlModifier);
@@ -308,20 +307,27 @@ private slots:
     void midnightRefresh_data()
     {
         QTest::addColumn<OleDate>("tick");
+        QTest::addColumn<bool>("keyFirst");
         QTest::addColumn<bool>("refreshes");
         // The grid was drawn on 20 October 1997 and then paged to another month.
-        QTest::newRow("00:01:00 next day") << At(1997, 10, 21, 0, 1, 0) << true;
-        QTest::newRow("midday, machine slept across midnight") << At(1997, 10, 22, 12) << true;
-        QTest::newRow("same day, afternoon") << At(1997, 10, 20, 15) << false;
+        QTest::newRow("00:01:00 next day") << At(1997, 10, 21, 0, 1, 0) << false << true;
+        QTest::newRow("midday, machine slept across midnight")
+            << At(1997, 10, 22, 12) << false << true;
+        QTest::newRow("slept, and a key redrew before the tick")
+            << At(1997, 10, 22, 12) << true << true;
+        QTest::newRow("same day, afternoon") << At(1997, 10, 20, 15) << false << false;
     }
 
     void midnightRefresh()
     {
         QFETCH(OleDate, tick);
+        QFETCH(bool, keyFirst);
         QFETCH(bool, refreshes);
         auto calendar = makeCalendar(At(1997, 10, 20, 9));
         calendar->ShowNextYear();
         m_now = tick;
+        if (keyFirst)
+            calendar->Redraw(); // what any plain key does
         calendar->Timer1_Timer();
         if (refreshes) {
             QCOMPARE(calendar->state().ShownDate, DateOnly(tick));

@@ -4,9 +4,12 @@
 # with-x11.sh). Usage: e2e.sh DAYGLASS_BINARY [SCREENSHOT_DIR]
 set -uo pipefail
 
-program=${1:?path of the dayglass binary}
 shots=${2:-}
 home=$(mktemp -d)
+# A copy of its own, so the notes it keeps beside itself land in $home.
+mkdir -p "$home/bin"
+cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
+program=$home/bin/dayglass
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -159,8 +162,7 @@ actual=$(sed '/^Left=/d; /^Top=/d; /^MinLeft=/d; /^MinTop=/d' "$store")
 check "the settings file holds exactly the expected keys and values" '[[ "$actual" == "$expected" ]]'
 [[ "$actual" == "$expected" ]] || diff <(echo "$expected") <(echo "$actual")
 check "the note was saved beside the program" \
-    'grep -q "dentist at 10" "$(dirname "$program")"/*.dat 2>/dev/null || grep -rq "dentist at 10" "$XDG_DATA_HOME" 2>/dev/null'
-rm -f "$(dirname "$program")"/[0-9]*.dat
+    'grep -q "dentist at 10" "$home"/bin/*.dat'
 
 # --- a single running copy -------------------------------------------------
 sed -i 's/^DoubleBoot=False/DoubleBoot=True/' "$store"

@@ -64,7 +64,7 @@ int FirstCellOf(OleDate shownDate, int firstDay);
 // paints the Sunday and Saturday columns and the headers for FirstDay.
 void ClearDisplay(MonthGrid &grid, const Preferences &prefs);
 
-// Writes DaysInMonth, TodayCell (and DrawnToday), the day numbers from
+// Writes DaysInMonth, TodayCell, the day numbers from
 // FirstCell on, today's opaque TodayColor background when `now` lies in the
 // shown month, and the month title.
 void SetCalendar(CalendarState &state, MonthGrid &grid, const Preferences &prefs, OleDate now);

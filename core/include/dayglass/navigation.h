@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayglass/dates.h"
+#include "dayglass/preferences.h"
 
 namespace dayglass {
 
@@ -26,9 +27,15 @@ NavigationResult PreviousYear(OleDate shownDate);
 enum class YearKeyAction { NextYear, PreviousYear, RedrawOnly };
 YearKeyAction YearKeyActionFor(bool shift, bool ctrl, bool alt, bool meta);
 
+// Shows today's month: ShownDate becomes today (no time part), and the
+// calendar counts as brought to today on that day (start-up, a click on the
+// title, the midnight refresh).
+void BackToToday(CalendarState &state, OleDate now);
+
 // Whether a timer tick at `now` moves the calendar to today: in the two
 // minutes after midnight (0 < seconds <= 120), or whenever today is no longer
-// the day the grid was last drawn for (the machine slept, the clock jumped).
-bool MidnightRefreshDue(OleDate now, OleDate drawnToday);
+// the day the calendar was last brought to today (the machine slept across
+// midnight, the clock was set), whatever was paged or redrawn since.
+bool MidnightRefreshDue(OleDate now, OleDate refreshedFor);
 
 } // namespace dayglass

@@ -42,7 +42,7 @@ struct CalendarState
     std::int16_t TodayCell = 0;   // today's cell when the current month is shown, else 0
     OleDate VernalEquinox = 0;    // estimated moments for the shown year
     OleDate AutumnalEquinox = 0;
-    OleDate DrawnToday = 0;       // the "today" the grid was last drawn for
+    OleDate RefreshedFor = 0;     // the day the calendar was last brought to today
 };
 
 } // namespace dayglass
