@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace dayglass {
 namespace {
 
@@ -35,10 +37,17 @@ std::optional<QByteArray> EncodeCodePage(const QString &text)
     return bytes;
 }
 
-// The text of a file's bytes: UTF-8 after a byte-order mark, CP932 otherwise.
-// Stateless decoding flags a lead byte cut off at the end of the file, which
-// a stateful decoder would silently keep waiting for.
-std::optional<QString> DecodeText(const QByteArray &bytes)
+struct DecodedText
+{
+    QString Text;
+    QuoteRule Rule;
+};
+
+// The text of a file's bytes and the quote rule its records follow: UTF-8
+// with doubled quotes after a byte-order mark, otherwise CP932 in the
+// original format. Stateless decoding flags a lead byte cut off at the end
+// of the file, which a stateful decoder would silently keep waiting for.
+std::optional<DecodedText> DecodeText(const QByteArray &bytes)
 {
     const bool utf8 = bytes.startsWith(kUtf8Bom);
     QStringDecoder decoder = utf8
@@ -50,7 +59,13 @@ std::optional<QString> DecodeText(const QByteArray &bytes)
     QString text = decoder.decode(body);
     if (decoder.hasError())
         return std::nullopt;
-    return text;
+    return DecodedText{std::move(text), utf8 ? QuoteRule::Doubled : QuoteRule::FirstQuoteEnds};
+}
+
+bool HoldsQuote(const DayNotes &notes)
+{
+    return std::any_of(notes.Notes.begin(), notes.Notes.end(),
+                       [](const QString &note) { return note.contains(u'"'); });
 }
 
 QString DisplayPath(const QString &path)
@@ -116,18 +131,23 @@ QString NotesFilePath(const QString &directory, OleDate date)
 
 QByteArray EncodeDayNotes(const DayNotes &notes)
 {
-    const QString text = JoinRecords(notes);
-    if (const auto codePage = EncodeCodePage(text))
-        return *codePage;
-    return kUtf8Bom + text.toUtf8();
+    // A CP932 file is read by the original rule, which ends a record at its
+    // first quote, so a month with a quote in it goes to the byte-order-mark
+    // format, where quotes are doubled; every other month keeps the original
+    // bytes whenever CP932 can hold it.
+    if (!HoldsQuote(notes)) {
+        if (const auto codePage = EncodeCodePage(JoinRecords(notes, QuoteRule::FirstQuoteEnds)))
+            return *codePage;
+    }
+    return kUtf8Bom + JoinRecords(notes, QuoteRule::Doubled).toUtf8();
 }
 
 std::optional<DayNotes> DecodeDayNotes(const QByteArray &bytes)
 {
-    const auto text = DecodeText(bytes);
-    if (!text)
+    const auto decoded = DecodeText(bytes);
+    if (!decoded)
         return std::nullopt;
-    return SplitRecords(*text);
+    return SplitRecords(decoded->Text, decoded->Rule);
 }
 
 NotesLoad LoadDayNotes(const QString &path)

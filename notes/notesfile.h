@@ -34,13 +34,15 @@ QString NotesDirectoryFor(const QString &programDirectory);
 // directory already ends with one).
 QString NotesFilePath(const QString &directory, OleDate date);
 
-// The bytes of a month's file: 31 quoted records, CR LF, CP932; UTF-8 with a
-// byte-order mark only when a note holds a character CP932 cannot. A double
-// quote inside a note is written doubled.
+// The bytes of a month's file: 31 quoted records, CR LF, CP932. A month
+// whose notes hold a double quote, or a character CP932 cannot, is written
+// as UTF-8 with a byte-order mark instead, with each quote inside a note
+// doubled.
 QByteArray EncodeDayNotes(const DayNotes &notes);
 
-// The notes in a file's bytes (UTF-8 after a byte-order mark, CP932
-// otherwise); nullopt when the bytes do not decode.
+// The notes in a file's bytes: after a UTF-8 byte-order mark, UTF-8 with ""
+// as one quote; otherwise CP932 in the original format, where a quoted
+// record ends at its first quote. nullopt when the bytes do not decode.
 std::optional<DayNotes> DecodeDayNotes(const QByteArray &bytes);
 
 struct NotesLoad

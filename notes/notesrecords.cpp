@@ -8,7 +8,7 @@ constexpr char16_t kQuote = u'"';
 class RecordReader
 {
 public:
-    explicit RecordReader(QStringView text) : m_text(text) {}
+    RecordReader(QStringView text, QuoteRule rule) : m_text(text), m_rule(rule) {}
 
     // Skips the spaces before a record; false when the text ends there.
     bool FindRecord()
@@ -34,7 +34,7 @@ private:
             }
             note += m_text.sliced(m_pos, quote - m_pos);
             m_pos = quote + 1;
-            if (m_pos < m_text.size() && m_text[m_pos] == kQuote) {
+            if (m_rule == QuoteRule::Doubled && m_pos < m_text.size() && m_text[m_pos] == kQuote) {
                 note += kQuote;
                 ++m_pos;
                 continue;
@@ -69,28 +69,30 @@ private:
     static bool IsRecordEnd(QChar c) { return c == u',' || c == u'\r' || c == u'\n'; }
 
     QStringView m_text;
+    QuoteRule m_rule;
     qsizetype m_pos = 0;
 };
 
 } // namespace
 
-QString JoinRecords(const DayNotes &notes)
+QString JoinRecords(const DayNotes &notes, QuoteRule rule)
 {
     QString text;
     for (const QString &note : notes.Notes) {
-        QString quoted = note;
-        quoted.replace(QChar(kQuote), QStringLiteral("\"\""));
         text += QChar(kQuote);
-        text += quoted;
+        if (rule == QuoteRule::Doubled)
+            text += QString(note).replace(QChar(kQuote), QStringLiteral("\"\""));
+        else
+            text += note;
         text += QStringLiteral("\"\r\n");
     }
     return text;
 }
 
-DayNotes SplitRecords(QStringView text)
+DayNotes SplitRecords(QStringView text, QuoteRule rule)
 {
     DayNotes notes;
-    RecordReader reader(text);
+    RecordReader reader(text, rule);
     for (int day = 1; day <= DayNotes::kDays && reader.FindRecord(); ++day)
         notes(day) = reader.ReadRecord();
     return notes;

@@ -114,6 +114,8 @@ void TestNotesFile::fixturesRead_data()
     QTest::newRow("spaces, junk, commas, unquoted records") << "tolerant-reader.dat"
         << Days{{1, "first"}, {2, "second"}, {3, "third"}, {4, "fourth"},
                 {5, QStringLiteral(u"四番目")}, {6, "fifth"}};
+    QTest::newRow("old-format note with a quote ends at the quote, later days stay put")
+        << "old-format-quote.dat" << Days{{1, "screen 24"}, {2, "day two"}, {3, "day three"}};
 }
 
 void TestNotesFile::fixturesRead()
@@ -150,11 +152,15 @@ void TestNotesFile::encodedBytes_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("month never written: 31 empty pairs") << Days{} << EmptyRecords(31);
-    QTest::newRow("quote inside a note is doubled")
+    // The original format cannot hold a quote, so a month with one leaves it.
+    QTest::newRow("quote month is UTF-8 with a byte-order mark, the quote doubled")
         << Days{{2, QStringLiteral(u"「\"A\" 会議」")}}
-        << EmptyRecords(1) + "\"" + Cp932(QStringLiteral(u"「\"\"A\"\" 会議」")) + "\"\r\n"
-               + EmptyRecords(29);
-    QTest::newRow("only a quote") << Days{{1, "\""}} << "\"\"\"\"\r\n" + EmptyRecords(30);
+        << "\xEF\xBB\xBF" + EmptyRecords(1) + "\"" + QStringLiteral(u"「\"\"A\"\" 会議」").toUtf8()
+               + "\"\r\n" + EmptyRecords(29);
+    QTest::newRow("only a quote") << Days{{1, "\""}} << "\xEF\xBB\xBF\"\"\"\"\r\n" + EmptyRecords(30);
+    QTest::newRow("quote and emoji in one month, the quote doubled")
+        << Days{{1, QStringLiteral(u"🎂\"")}}
+        << "\xEF\xBB\xBF\"" + QStringLiteral(u"🎂\"\"").toUtf8() + "\"\r\n" + EmptyRecords(30);
     QTest::newRow("two lines stay inside the quotes")
         << Days{{31, QStringLiteral(u"朝\r\n夜")}}
         << EmptyRecords(30) + "\"" + Cp932(QStringLiteral(u"朝\r\n夜")) + "\"\r\n";
@@ -182,30 +188,37 @@ void TestNotesFile::encodedBytes()
 void TestNotesFile::monthSurvivesSaveAndLoad_data()
 {
     QTest::addColumn<Days>("days");
+    QTest::addColumn<bool>("byteOrderMark");
 
     QTest::newRow("two lines, quote, emoji, kana, CP932 symbols")
         << Days{{3, QStringLiteral(u"歯医者 10:00\r\n帰りに本屋")},
                 {10, QStringLiteral(u"\"至急\" と書く")},
                 {14, QStringLiteral(u"🎉 パーティー")},
                 {20, QStringLiteral(u"ﾒﾓ")},
-                {31, QStringLiteral(u"①②㈱～")}};
+                {31, QStringLiteral(u"①②㈱～")}} << true;
     QTest::newRow("quote-free CP932 month")
-        << Days{{1, QStringLiteral(u"ﾒﾓ")}, {29, QStringLiteral(u"①②㈱～ 髙橋")}};
+        << Days{{1, QStringLiteral(u"ﾒﾓ")}, {29, QStringLiteral(u"①②㈱～ 髙橋")}} << false;
+    QTest::newRow("CP932 month with one quote")
+        << Days{{1, QStringLiteral(u"画面 24\"")}, {2, QStringLiteral(u"二日目")}} << true;
     QTest::newRow("quotes at the edges and alone")
-        << Days{{1, "\""}, {2, "\"\""}, {3, "\"\"\""}, {4, "\"a"}, {5, "a\""}, {6, "\"\r\n\""}};
+        << Days{{1, "\""}, {2, "\"\""}, {3, "\"\"\""}, {4, "\"a"}, {5, "a\""}, {6, "\"\r\n\""}} << true;
     QTest::newRow("commas, spaces, tabs, lone line feeds")
         << Days{{1, "a,b"}, {2, "  lead and trail  "}, {3, "\",\""}, {4, "tab\there"},
-                {5, "unix\nline"}, {6, ","}, {7, " "}};
+                {5, "unix\nline"}, {6, ","}, {7, " "}} << true;
+    QTest::newRow("commas and spaces without a quote")
+        << Days{{1, "a,b"}, {2, "  lead and trail  "}, {6, ","}, {7, " "}} << false;
 }
 
 void TestNotesFile::monthSurvivesSaveAndLoad()
 {
     QFETCH(Days, days);
+    QFETCH(bool, byteOrderMark);
     const QString path = m_dir.filePath(QStringLiteral("roundtrip.dat"));
     const DayNotes month = MonthWith(days);
 
     const NotesSave save = SaveDayNotes(path, month);
     QVERIFY2(save.Ok, qPrintable(save.Error));
+    QCOMPARE(ReadBytes(path).startsWith("\xEF\xBB\xBF"), byteOrderMark);
     const NotesLoad load = LoadDayNotes(path);
     QVERIFY2(load.Ok, qPrintable(load.Error));
     QCOMPARE(AllDays(load.Notes), AllDays(month));
@@ -243,10 +256,20 @@ void TestNotesFile::readerEdgeCases_data()
     QTest::newRow("empty file") << QByteArray() << Days{};
     QTest::newRow("empty pair is an empty note") << QByteArray("\"\"\r\n\"a\"\r\n") << Days{{2, "a"}};
     QTest::newRow("empty pair at the end of the file") << QByteArray("\"a\"\r\n\"\"") << Days{{1, "a"}};
-    QTest::newRow("doubled quote reads as one") << QByteArray("\"a\"\"b\"\r\n") << Days{{1, "a\"b"}};
-    QTest::newRow("four quotes are one quote") << QByteArray("\"\"\"\"\r\n\"b\"") << Days{{1, "\""}, {2, "b"}};
-    QTest::newRow("three quotes: quote, then the record runs on")
-        << QByteArray("\"\"\"\r\n\"b\"\r\n\"c\"") << Days{{1, "\"\r\n"}, {2, "c"}};
+    // Without a byte-order mark a quoted record ends at its first quote, as
+    // the original format has always been read; "" is no escape there.
+    QTest::newRow("CP932: doubled quote ends the record")
+        << QByteArray("\"a\"\"b\"\r\n\"c\"") << Days{{1, "a"}, {2, "c"}};
+    QTest::newRow("CP932: four quotes are an empty note")
+        << QByteArray("\"\"\"\"\r\n\"b\"") << Days{{2, "b"}};
+    QTest::newRow("CP932: three quotes are an empty note, the next line the next day")
+        << QByteArray("\"\"\"\r\n\"b\"\r\n\"c\"") << Days{{2, "b"}, {3, "c"}};
+    QTest::newRow("UTF-8: doubled quote reads as one")
+        << QByteArray("\xEF\xBB\xBF\"a\"\"b\"\r\n\"c\"") << Days{{1, "a\"b"}, {2, "c"}};
+    QTest::newRow("UTF-8: four quotes are one quote")
+        << QByteArray("\xEF\xBB\xBF\"\"\"\"\r\n\"b\"") << Days{{1, "\""}, {2, "b"}};
+    QTest::newRow("UTF-8: three quotes are a quote, then the record runs on")
+        << QByteArray("\xEF\xBB\xBF\"\"\"\r\n\"b\"\r\n\"c\"") << Days{{1, "\"\r\n"}, {2, "c"}};
     QTest::newRow("lone quote at the end of the file") << QByteArray("\"a\"\r\n\"") << Days{{1, "a"}};
     QTest::newRow("unclosed quote runs to the end of the file")
         << QByteArray("\"a\"\r\n\"b\r\nc\r\n") << Days{{1, "a"}, {2, "b\r\nc\r\n"}};
