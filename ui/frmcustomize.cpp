@@ -1,5 +1,7 @@
 #include "frmcustomize.h"
 
+#include "screencentring.h"
+
 #include "colors.h"
 #include "frmdayglass.h"
 #include "platform.h"
@@ -46,7 +48,8 @@ QPushButton *PlainButton(const QString &text, QWidget *parent)
 } // namespace
 
 frmCustomize::frmCustomize(frmDayglass *calendar, Preferences &prefs, ColorChooser chooser)
-    : QDialog(calendar), m_calendar(calendar), m_prefs(prefs), m_chooser(std::move(chooser))
+    : QDialog(calendar), m_calendar(calendar), m_prefs(prefs), m_chooser(std::move(chooser)),
+      m_centring(new ScreenCentring(this))
 {
     // A fixed single border with a close box only. A plain dialog window,
     // without the calendar's skip-taskbar state, so the taskbar lists it
@@ -68,7 +71,7 @@ frmCustomize::frmCustomize(frmDayglass *calendar, Preferences &prefs, ColorChoos
     setTabOrderChain();
     nameControls();
     LoadPreferences();
-    centre();
+    m_centring->centre();
 }
 
 QRect frmCustomize::twips(int left, int top, int width, int height) const
@@ -283,24 +286,5 @@ void frmCustomize::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool frmCustomize::event(QEvent *event)
-{
-    // A window manager frames the dialog only once it is mapped, so the first
-    // centring had to guess the outer size from what was known then. Once the
-    // frame is there (by the first paint at the latest), centre again by the
-    // real outer size; a dialog without a window manager never changes size.
-    if (!m_framed && (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) &&
-        frameGeometry().size() != m_centredOuterSize) {
-        m_framed = true;
-        QMetaObject::invokeMethod(this, &frmCustomize::centre, Qt::QueuedConnection);
-    }
-    return QDialog::event(event);
-}
-
-void frmCustomize::centre()
-{
-    CentreOnScreen(this);
-    m_centredOuterSize = frameGeometry().size();
-}
 
 } // namespace dayglass

@@ -17,6 +17,7 @@ class QRadioButton;
 namespace dayglass {
 
 class frmDayglass;
+class ScreenCentring;
 
 // The settings dialog: eight colours, the first weekday, the single running
 // copy and stay-on-top. Picked colours reach the preferences at once; the
@@ -58,7 +59,6 @@ public:
     QPushButton *cmdMinLetter = nullptr;
 
 protected:
-    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -82,7 +82,6 @@ private:
     void PickColor(const ColorRow &row);
     void cmdDefault_Click();
     void cmdOK_Click();
-    void centre();
 
     frmDayglass *m_calendar = nullptr;
     Preferences &m_prefs;
@@ -91,8 +90,7 @@ private:
     QButtonGroup *m_startGroup = nullptr;
     std::array<ColorRow, 8> m_rows{};
     int m_rowCount = 0;
-    QSize m_centredOuterSize; // the outer size the dialog was centred with
-    bool m_framed = false;    // the window manager's frame is known and allowed for
+    ScreenCentring *m_centring = nullptr;
 };
 
 } // namespace dayglass

@@ -1,5 +1,7 @@
 #include "frmversion.h"
 
+#include "screencentring.h"
+
 #include "fonts.h"
 #include "twips.h"
 
@@ -14,7 +16,8 @@
 namespace dayglass {
 
 frmVersion::frmVersion(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_centring(new ScreenCentring(this))
 {
     // With a parent the box is transient for it, which keeps it out of X11
     // taskbars; the hints leave out the minimize and maximize buttons.
@@ -60,29 +63,10 @@ void frmVersion::showEvent(QShowEvent *event)
     // Centred by its outer frame before it appears; having moved it also keeps
     // QDialog from placing it over its parent instead.
     if (!event->spontaneous())
-        centre();
+        m_centring->centre();
     QDialog::showEvent(event);
 }
 
-bool frmVersion::event(QEvent *event)
-{
-    // A window manager frames the box only once it is mapped, so the first
-    // centring knew the client size alone. Once the frame is there (by the
-    // first paint at the latest), centre again by the real outer size; without
-    // a window manager the size never changes and nothing moves.
-    if (!m_framed && (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) &&
-        frameGeometry().size() != m_centredOuterSize) {
-        m_framed = true;
-        QMetaObject::invokeMethod(this, &frmVersion::centre, Qt::QueuedConnection);
-    }
-    return QDialog::event(event);
-}
-
-void frmVersion::centre()
-{
-    CentreOnScreen(this);
-    m_centredOuterSize = frameGeometry().size();
-}
 
 void frmVersion::keyPressEvent(QKeyEvent *event)
 {

@@ -8,6 +8,8 @@ class QPushButton;
 
 namespace dayglass {
 
+class ScreenCentring;
+
 // The About box: name and version, the program icon and an OK button. A
 // fixed-size dialog with a close box only, centred on the screen when shown.
 // OK and the close box close it; Escape does nothing.
@@ -24,16 +26,13 @@ public:
     QPushButton *cmdOK = nullptr;
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createControls();
-    void centre();
 
-    QSize m_centredOuterSize;
-    bool m_framed = false;
+    ScreenCentring *m_centring = nullptr;
 };
 
 } // namespace dayglass

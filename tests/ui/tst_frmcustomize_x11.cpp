@@ -25,30 +25,10 @@ private:
     Preferences m_prefs;
     std::unique_ptr<frmDayglass> m_calendar;
 
-    // A command's output, with the event loop kept running meanwhile so the
-    // program goes on answering the window manager.
-    static QString run(const QString &program, const QStringList &args)
-    {
-        QProcess process;
-        process.start(program, args);
-        if (!process.waitForStarted(5000))
-            return QString();
-        QElapsedTimer timer;
-        timer.start();
-        while (process.state() != QProcess::NotRunning && timer.elapsed() < 10000)
-            QTest::qWait(5);
-        return QString::fromLocal8Bit(process.readAllStandardOutput());
-    }
-
-    static QString xprop(const QWidget *window, const QString &property)
-    {
-        return run("xprop", {"-id", QString::number(window->winId()), property});
-    }
-
     // Client windows from bottom to top, as the window manager stacks them.
     static QList<quint64> stacking()
     {
-        const QString text = run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+        const QString text = test::Run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
         QList<quint64> ids;
         const QString list = text.section('#', 1);
         for (const QString &id : list.split(',', Qt::SkipEmptyParts))
@@ -98,12 +78,12 @@ private slots:
     {
         auto dialog = showDialog();
         QVERIFY(dialog);
-        QVERIFY(xprop(dialog.get(), "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DIALOG"));
-        const QString state = xprop(dialog.get(), "_NET_WM_STATE");
+        QVERIFY(test::XProp(dialog.get(), "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DIALOG"));
+        const QString state = test::XProp(dialog.get(), "_NET_WM_STATE");
         QVERIFY2(!state.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(state));
         QVERIFY2(state.contains("_NET_WM_STATE_MODAL"), qPrintable(state));
         // No minimize or maximize button asked for, nor the functions...
-        const QStringList hints = xprop(dialog.get(), "_MOTIF_WM_HINTS").section('=', 1).split(',');
+        const QStringList hints = test::XProp(dialog.get(), "_MOTIF_WM_HINTS").section('=', 1).split(',');
         QCOMPARE(hints.size(), 5);
         const uint functions = hints[1].trimmed().toUInt(nullptr, 16);
         const uint decorations = hints[2].trimmed().toUInt(nullptr, 16);
@@ -114,7 +94,7 @@ private slots:
         // ...and at a fixed size the window manager offers neither resizing
         // nor maximizing; the close box stays. (Openbox still offers its own
         // minimize action whatever the hints say.)
-        const QString actions = xprop(dialog.get(), "_NET_WM_ALLOWED_ACTIONS");
+        const QString actions = test::XProp(dialog.get(), "_NET_WM_ALLOWED_ACTIONS");
         QVERIFY2(actions.contains("_NET_WM_ACTION_CLOSE"), qPrintable(actions));
         QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE"), qPrintable(actions));
         QVERIFY2(!actions.contains("_NET_WM_ACTION_RESIZE"), qPrintable(actions));
@@ -123,7 +103,7 @@ private slots:
     void staysAboveATopmostCalendar()
     {
         ApplyStayOnTop(m_calendar.get(), true);
-        QTRY_VERIFY(xprop(m_calendar.get(), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+        QTRY_VERIFY(test::XProp(m_calendar.get(), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
         auto dialog = showDialog();
         QVERIFY(dialog);
         const quint64 calendarId = m_calendar->winId();

@@ -23,32 +23,12 @@ public:
     explicit TestX11Window(test::TestHome &home) : m_home(home) {}
 
 private:
-    // Runs a command while the event loop keeps going, so the program answers
-    // the window manager and the input the command makes.
-    static QString run(const QString &program, const QStringList &args)
-    {
-        QProcess process;
-        process.start(program, args);
-        if (!process.waitForStarted(5000))
-            return QString();
-        QElapsedTimer timer;
-        timer.start();
-        while (process.state() != QProcess::NotRunning && timer.elapsed() < 10000)
-            QTest::qWait(5);
-        return QString::fromLocal8Bit(process.readAllStandardOutput());
-    }
-
-    static QString xprop(const QWidget *window, const QString &property)
-    {
-        return run("xprop", {"-id", QString::number(window->winId()), property});
-    }
-
-    static QString netWmState(const QWidget *window) { return xprop(window, "_NET_WM_STATE"); }
+    static QString netWmState(const QWidget *window) { return test::XProp(window, "_NET_WM_STATE"); }
 
     // The window's outer geometry as the X server has it.
     static QRect serverGeometry(const QWidget *window)
     {
-        const QString info = run("xwininfo", {"-id", QString::number(window->winId())});
+        const QString info = test::Run("xwininfo", {"-id", QString::number(window->winId())});
         auto number = [&](const char *label) {
             const QRegularExpression re(QString(label) + R"(:\s+(-?\d+))");
             return re.match(info).captured(1).toInt();
@@ -57,7 +37,7 @@ private:
                      number("Width"), number("Height"));
     }
 
-    static void mouse(const QStringList &args) { run("xdotool", args); }
+    static void mouse(const QStringList &args) { test::Run("xdotool", args); }
 
     static QPoint screenCentreOf(const QWidget *widget)
     {
@@ -96,7 +76,7 @@ private slots:
         QVERIFY(calendar);
         QVERIFY(netWmState(calendar.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
         QVERIFY(netWmState(calendar.get()).contains("_NET_WM_STATE_SKIP_PAGER"));
-        QVERIFY(xprop(calendar.get(), "_NET_FRAME_EXTENTS").contains("= 0, 0, 0, 0"));
+        QVERIFY(test::XProp(calendar.get(), "_NET_FRAME_EXTENTS").contains("= 0, 0, 0, 0"));
         const QRect geometry = serverGeometry(calendar.get());
         const QScreen *screen = ScreenOf(calendar.get());
         QCOMPARE(geometry.size(), QSize(TwipsToPixels(1550, screen), TwipsToPixels(1755, screen)));
@@ -106,7 +86,7 @@ private slots:
         QVERIFY(qAbs(geometry.x() - (area.width() - geometry.width()) / 2) <= 1);
         QVERIFY(qAbs(geometry.y() - (area.height() - geometry.height()) / 2) <= 1);
         // It took the keyboard focus, so the year keys work at once.
-        QCOMPARE(run("xdotool", {"getactivewindow"}).trimmed().toULongLong(),
+        QCOMPARE(test::Run("xdotool", {"getactivewindow"}).trimmed().toULongLong(),
                  calendar->winId());
         mouse({"key", "shift"});
         QTRY_COMPARE(calendar->lblThisMonth->text(), QStringLiteral("1998/11"));
@@ -123,7 +103,7 @@ private slots:
         QTRY_VERIFY(netWmState(calendar.get()).contains("_NET_WM_STATE_ABOVE"));
         QCOMPARE(calendar->winId(), id);
         QVERIFY(calendar->isVisible());
-        QVERIFY(run("xwininfo", {"-id", QString::number(id)}).contains("IsViewable"));
+        QVERIFY(test::Run("xwininfo", {"-id", QString::number(id)}).contains("IsViewable"));
         QCOMPARE(serverGeometry(calendar.get()), before);
         QVERIFY(netWmState(calendar.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
         ApplyStayOnTop(calendar.get(), false);

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,6 +46,27 @@ inline void ClearStore()
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Dayglass", "Dayglass");
     store.clear();
     store.sync();
+}
+
+// A command's output, with the event loop kept running meanwhile so the
+// program goes on answering the window manager and the input it makes.
+inline QString Run(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForStarted(5000))
+        return QString();
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 10000)
+        QTest::qWait(5);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// An X property of a window, as xprop prints it.
+inline QString XProp(const QWidget *window, const QString &property)
+{
+    return Run("xprop", {"-id", QString::number(window->winId()), property});
 }
 
 } // namespace dayglass::test
