@@ -21,7 +21,7 @@ DayNotes FullMonth(bool withEmoji)
 {
     DayNotes notes;
     for (int day = 1; day <= DayNotes::kDays; ++day) {
-        QString note = QStringLiteral(u"%1日 10:00 打ち合わせ（第二会議室）\r\n資料を印刷、\"至急\"、ﾒﾓ ①②㈱～\r\n").arg(day);
+        QString note = QStringLiteral(u"%1日 10:00 打ち合わせ（第二会議室）\r\n資料を印刷、「至急」、ﾒﾓ ①②㈱～\r\n").arg(day);
         notes(day) = note.repeated(8) + (withEmoji ? QStringLiteral(u"🎂") : QString());
     }
     return notes;
