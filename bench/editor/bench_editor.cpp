@@ -1,0 +1,74 @@
+// Opening the day editor on a month with a full notes file, and its OK (which
+// saves the month), through the calendar window on the offscreen platform.
+// Prints the median of many runs.
+
+#include "application.h"
+#include "frmdayglass.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace dayglass;
+
+namespace {
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    PrepareApplication();
+
+    const OleDate today = MakeDate(1997, 11, 10) + 0.5;
+    DayNotes notes;
+    for (int day = 1; day <= DayNotes::kDays; ++day)
+        notes(day) = QStringLiteral(u"%1日 10:00 打ち合わせ（第二会議室）\r\n資料を印刷、ﾒﾓ ①②㈱～")
+                         .arg(day)
+                         .repeated(8);
+    if (!SaveDayNotes(NotesFilePath(home.path(), today), notes).Ok)
+        return 1;
+
+    Preferences prefs;
+    frmDayglass calendar(prefs, home.path());
+    calendar.setClock([today] { return today; });
+    calendar.Load();
+    calendar.show();
+    calendar.EnsureEditor();
+
+    const int runs = 300;
+    std::vector<double> open, save;
+    for (int run = 0; run < runs; ++run) {
+        const int cell = calendar.state().FirstCell + run % 28;
+        QElapsedTimer timer;
+        timer.start();
+        calendar.OpenDayEditor(cell);
+        open.push_back(timer.nsecsElapsed() / 1000.0);
+        timer.restart();
+        calendar.CloseDayEditor();
+        save.push_back(timer.nsecsElapsed() / 1000.0);
+        if (calendar.isEditorOpen())
+            return 1;
+    }
+    std::printf("day editor on a full month (%lld bytes): open %.1f us, OK %.1f us "
+                "(median of %d)\n",
+                static_cast<long long>(QFileInfo(NotesFilePath(home.path(), today)).size()),
+                Median(open), Median(save), runs);
+    return 0;
+}
