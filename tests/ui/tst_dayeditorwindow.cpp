@@ -37,11 +37,7 @@ private:
             return m_onFailure(m_failures.size());
         });
         calendar->Load();
-        calendar->show();
-        if (!QTest::qWaitForWindowExposed(calendar.get()))
-            return nullptr;
-        // The editor's controls are built once the window is up.
-        if (!QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }))
+        if (!test::ShowAndSettle(*calendar))
             return nullptr;
         return calendar;
     }

@@ -31,11 +31,7 @@ private:
         auto calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
         calendar->setClock([] { return MakeDate(1997, 10, 15) + 0.5; });
         calendar->Load();
-        calendar->show();
-        if (!QTest::qWaitForWindowExposed(calendar.get()))
-            return nullptr;
-        // The editor's controls are built once the window is up.
-        if (!QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }))
+        if (!test::ShowAndSettle(*calendar))
             return nullptr;
         return calendar;
     }

@@ -4,6 +4,7 @@
 // store, runtime and data directories, and the program's fonts and icon.
 
 #include "application.h"
+#include "frmdayglass.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +47,15 @@ inline void ClearStore()
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Dayglass", "Dayglass");
     store.clear();
     store.sync();
+}
+
+// Shows a loaded calendar and waits until it is exposed and has built its
+// editor's controls (they come just after the first show). False on time-out.
+inline bool ShowAndSettle(frmDayglass &calendar)
+{
+    calendar.show();
+    return QTest::qWaitForWindowExposed(&calendar) &&
+           QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; });
 }
 
 // A command's output, with the event loop kept running meanwhile so the
