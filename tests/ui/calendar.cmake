@@ -3,7 +3,5 @@ dayglass_add_test(tst_dayeditorwindow SOURCES tst_dayeditorwindow.cpp LIBS daygl
 dayglass_add_test(tst_x11window SOURCES tst_x11window.cpp LIBS dayglass_ui X11)
 
 # The real program, driven from outside as a user drives it.
-add_test(NAME e2e_dayglass
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/with-x11.sh ${CMAKE_SOURCE_DIR}/tests/x11/e2e.sh
-            $<TARGET_FILE:dayglass>)
-set_tests_properties(e2e_dayglass PROPERTIES LABELS "x11" TIMEOUT 300)
+dayglass_add_x11_command(e2e_dayglass
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/e2e.sh $<TARGET_FILE:dayglass>)

@@ -97,7 +97,15 @@ private slots:
         const QString actions = test::XProp(dialog.get(), "_NET_WM_ALLOWED_ACTIONS");
         QVERIFY2(actions.contains("_NET_WM_ACTION_CLOSE"), qPrintable(actions));
         QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE"), qPrintable(actions));
-        QVERIFY2(!actions.contains("_NET_WM_ACTION_RESIZE"), qPrintable(actions));
+        // IceWM lists resizing for every window, and keeps the size hints
+        // instead; those say the same under any manager.
+        if (qgetenv("DAYGLASS_X11_WM") != "icewm")
+            QVERIFY2(!actions.contains("_NET_WM_ACTION_RESIZE"), qPrintable(actions));
+        const QString sizeHints = test::XProp(dialog.get(), "WM_NORMAL_HINTS");
+        const QString size = QString("%1 by %2").arg(dialog->width()).arg(dialog->height());
+        QVERIFY2(sizeHints.contains("minimum size: " + size) &&
+                     sizeHints.contains("maximum size: " + size),
+                 qPrintable(sizeHints));
     }
 
     void staysAboveATopmostCalendar()

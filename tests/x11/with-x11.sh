@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Runs one command on a private Xvfb server with the openbox window manager,
-# and stops both afterwards. Usage: with-x11.sh [--no-wm] COMMAND [ARGS...]
+# Runs one command on a private Xvfb server with a window manager, and stops
+# both afterwards.
+# Usage: with-x11.sh [--wm openbox|icewm|none | --no-wm] COMMAND [ARGS...]
+# The manager may also come from DAYGLASS_X11_WM; openbox when neither says.
 set -uo pipefail
 
-wm=1
-if [[ "${1:-}" == --no-wm ]]; then wm=0; shift; fi
+wm=${DAYGLASS_X11_WM:-openbox}
+case "${1:-}" in
+    --no-wm) wm=none; shift ;;
+    --wm) wm=${2:?window manager}; shift 2 ;;
+esac
 
 tmp=$(mktemp -d)
 cleanup() {
@@ -31,13 +36,28 @@ export DISPLAY=":$display"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 
-if [[ $wm -eq 1 ]]; then
-    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do
+case "$wm" in
+    openbox)
+        openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+        wm_pid=$! ;;
+    icewm)
+        # Its own settings in a directory of its own, so the user's do not
+        # leak in; its taskbar stays, as on a user's desktop.
+        mkdir -p "$tmp/icewm"
+        ICEWM_PRIVCFG="$tmp/icewm" icewm >"$tmp/wm.log" 2>&1 &
+        wm_pid=$! ;;
+    none) ;;
+    *) echo "unknown window manager: $wm" >&2; exit 2 ;;
+esac
+if [[ "$wm" != none ]]; then
+    for _ in $(seq 200); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        echo "$wm did not start:" >&2; cat "$tmp/wm.log" >&2; exit 1
+    fi
 fi
+export DAYGLASS_X11_WM=$wm
 
 "$@"
