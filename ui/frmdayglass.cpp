@@ -171,10 +171,12 @@ void frmDayglass::setWidthTwips(int twips)
 bool frmDayglass::Load()
 {
     setWidthTwips(CollapsedWidth);
+    // Centred by the window's size in twips, not by its rounded pixel size:
+    // the position is turned into pixels once, when the window moves there.
     const QScreen *screen = ScreenOf(this);
     const TwipsPoint centred{
-        static_cast<float>((ScreenWidthTwips(screen) - PixelsToTwips(width(), screen)) / 2),
-        static_cast<float>((ScreenHeightTwips(screen) - PixelsToTwips(height(), screen)) / 2)};
+        static_cast<float>((ScreenWidthTwips(screen) - widthTwips()) / 2),
+        static_cast<float>((ScreenHeightTwips(screen) - kCalendarHeight) / 2)};
     const TwipsPoint position = ReadWindowPosition(StoredWindow::Calendar, centred);
     MoveToTwips(this, position.x, position.y);
 

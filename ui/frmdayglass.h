@@ -71,6 +71,9 @@ public:
     void OpenDayEditor(int cell);
     void CloseDayEditor();
     bool isEditorOpen() const { return m_editorOpen; }
+    // The window's width in twips: ExpandedWidth while the editor is open,
+    // CollapsedWidth otherwise.
+    int widthTwips() const { return m_editorOpen ? ExpandedWidth : CollapsedWidth; }
 
     // The editor's controls are built just after the first show, off the
     // start-up path; this builds them at once if they are not there yet.

@@ -2,6 +2,7 @@
 
 #include "colors.h"
 #include "fonts.h"
+#include "frmdayglass.h"
 #include "platform.h"
 #include "settingsstore.h"
 #include "twips.h"
@@ -51,11 +52,16 @@ void frmMinimum::placeBar(const QWidget *calendar)
 {
     const QWidget *measured = calendar ? calendar : this;
     const QScreen *screen = ScreenOf(this);
-    const TwipsPoint centred{
-        static_cast<float>((ScreenWidthTwips(screen) - PixelsToTwips(measured->width(), screen)) /
-                           2),
-        static_cast<float>((ScreenHeightTwips(screen) - PixelsToTwips(measured->height(), screen)) /
-                           2)};
+    // The calendar's size in twips as the program sets it, not read back from
+    // its rounded pixels; the default is turned into pixels once, by the move.
+    double width = PixelsToTwips(measured->width(), screen);
+    double height = PixelsToTwips(measured->height(), screen);
+    if (const auto *window = qobject_cast<const frmDayglass *>(calendar)) {
+        width = window->widthTwips();
+        height = kCalendarHeight;
+    }
+    const TwipsPoint centred{static_cast<float>((ScreenWidthTwips(screen) - width) / 2),
+                             static_cast<float>((ScreenHeightTwips(screen) - height) / 2)};
     const TwipsPoint position = ReadWindowPosition(StoredWindow::DateBar, centred);
     MoveToTwips(this, position.x, position.y);
 }

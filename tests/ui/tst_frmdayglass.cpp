@@ -126,6 +126,37 @@ private slots:
         QCOMPARE(calendar->lblWeekday(1)->text(), QStringLiteral("日"));
     }
 
+    // The default places are worked out in twips from the calendar's widths
+    // (1550, or 5600 with the editor open) and its height of 1755, and turned
+    // into pixels once: 103 px read back as 1545 twips would put them off.
+    void defaultPositionsInTwips_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("editorOpen");
+        QTest::addColumn<int>("calendarWidth");
+        QTest::newRow("calendar") << "calendar" << false << CollapsedWidth;
+        QTest::newRow("date bar beside the narrow calendar") << "bar" << false << CollapsedWidth;
+        QTest::newRow("date bar beside the open editor") << "bar" << true << ExpandedWidth;
+    }
+
+    void defaultPositionsInTwips()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, editorOpen);
+        QFETCH(int, calendarWidth);
+        auto calendar = makeCalendar(At(1997, 10, 15));
+        if (editorOpen)
+            calendar->OpenDayEditor(calendar->state().FirstCell + 14);
+        QCOMPARE(calendar->isEditorOpen(), editorOpen);
+        const QScreen *screen = ScreenOf(calendar.get());
+        const QPoint expected(
+            TwipsToPixels((ScreenWidthTwips(screen) - calendarWidth) / 2, screen),
+            TwipsToPixels((ScreenHeightTwips(screen) - kCalendarHeight) / 2, screen));
+        const QWidget *placed = window == "bar" ? static_cast<QWidget *>(calendar->DateBar())
+                                                : calendar.get();
+        QCOMPARE(placed->pos(), expected);
+    }
+
     void storedPositionIsUsedUnchecked()
     {
         WriteWindowPosition(StoredWindow::Calendar, {30000, 3060});
