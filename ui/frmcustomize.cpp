@@ -3,6 +3,7 @@
 #include "screencentring.h"
 
 #include "colors.h"
+#include "dialogkeys.h"
 #include "frmdayglass.h"
 #include "platform.h"
 #include "settingsstore.h"
@@ -269,21 +270,10 @@ void frmCustomize::cmdOK_Click()
 
 void frmCustomize::keyPressEvent(QKeyEvent *event)
 {
-    // No button is the cancel button: Escape does nothing.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    // No button is the default button either: Enter presses the focused push
-    // button, and nothing when the focus is elsewhere.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        auto *button = qobject_cast<QPushButton *>(focusWidget());
-        if (button && button->isEnabled())
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // No button is the default or the cancel button: Escape does nothing, and
+    // Enter presses the focused push button only.
+    if (!HandleDialogKey(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 

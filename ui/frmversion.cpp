@@ -2,6 +2,7 @@
 
 #include "screencentring.h"
 
+#include "dialogkeys.h"
 #include "fonts.h"
 #include "twips.h"
 
@@ -48,8 +49,8 @@ void frmVersion::createControls()
     const QRect rule = TwipsRect(120, 2280, 6000 - 120, 0, screen);
     Line1->setGeometry(rule.x(), rule.y() - 1, rule.width(), 3);
 
-    // Neither default nor auto-default: Enter does not close the box, while
-    // Space on the focused button does, as does a click.
+    // Neither default nor auto-default; it holds the focus, so Enter and
+    // Space press it (see keyPressEvent), as does a click.
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setGeometry(TwipsRect(4560, 3000, 1215, 375, screen));
     cmdOK->setAutoDefault(false);
@@ -67,15 +68,12 @@ void frmVersion::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-
 void frmVersion::keyPressEvent(QKeyEvent *event)
 {
-    // The box has no cancel button, so Escape closes nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // OK is neither the default nor the cancel button: Escape closes nothing,
+    // and Enter presses OK because OK, the only control, has the focus.
+    if (!HandleDialogKey(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace dayglass

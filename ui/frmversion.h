@@ -12,7 +12,8 @@ class ScreenCentring;
 
 // The About box: name and version, the program icon and an OK button. A
 // fixed-size dialog with a close box only, centred on the screen when shown.
-// OK and the close box close it; Escape does nothing.
+// OK (a click, Enter or Space) and the close box close it; Escape does
+// nothing.
 class frmVersion : public QDialog
 {
     Q_OBJECT

@@ -130,7 +130,9 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("staysOpen");
         QTest::newRow("Escape does nothing") << int(Qt::Key_Escape) << true;
-        QTest::newRow("Enter does nothing: OK is not the default") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter presses the focused OK") << int(Qt::Key_Return) << false;
+        QTest::newRow("keypad Enter presses the focused OK") << int(Qt::Key_Enter) << false;
+        QTest::newRow("a letter does nothing") << int(Qt::Key_A) << true;
         QTest::newRow("Space presses the focused OK") << int(Qt::Key_Space) << false;
     }
 
