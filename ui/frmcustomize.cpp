@@ -9,6 +9,7 @@
 #include "settingsstore.h"
 #include "twips.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -272,9 +273,44 @@ void frmCustomize::keyPressEvent(QKeyEvent *event)
 {
     // No button is the default or the cancel button: Escape does nothing, and
     // Enter presses the focused push button only.
-    if (!HandleDialogKey(this, event))
-        QDialog::keyPressEvent(event);
+    if (HandleDialogKey(this, event))
+        return;
+    // An arrow key the focused first-day option left alone (Qt moves only
+    // towards an option that lies in the arrow's direction) goes to the other
+    // option, as every arrow does in the platform's option groups.
+    const int key = event->key();
+    QWidget *focus = focusWidget();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) &&
+        (focus == optSunday || focus == optMonday)) {
+        QRadioButton *other = focus == optSunday ? optMonday : optSunday;
+        other->setFocus(Qt::TabFocusReason);
+        other->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
+bool frmCustomize::focusNextPrevChild(bool next)
+{
+    // The two first-day options are one tab stop, as in the platform's option
+    // groups: Tab and Shift+Tab come to the checked one (日曜始まり when
+    // neither is) and pass the other by; the arrow keys move between them.
+    QAbstractButton *checked = m_startGroup->checkedButton();
+    const QWidget *passedBy = checked == optMonday ? static_cast<QWidget *>(optSunday) : optMonday;
+    QWidget *from = focusWidget();
+    if (!from)
+        return QDialog::focusNextPrevChild(next);
+    for (QWidget *w = from;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == from)
+            return false;
+        if (w == passedBy || !isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) ||
+            !w->isVisibleTo(this) || !w->isEnabled())
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+}
 
 } // namespace dayglass

@@ -527,6 +527,63 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), dialog->chkDoubleBoot);
     }
 
+    // The first-day options are one tab stop, the checked one, as in the
+    // platform's option groups; the arrow keys move the choice between them.
+    void firstDayOptionsAreOneTabStop_data()
+    {
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("thenSpace");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("firstDayOnOk");
+        const int tab = Qt::Key_Tab, backtab = Qt::Key_Backtab;
+        QTest::newRow("Tab comes to Monday, Space keeps it")
+            << 1 << "chkStayOnTop" << tab << true << "optMonday" << 1;
+        QTest::newRow("Tab comes to Sunday, Space keeps it")
+            << 0 << "chkStayOnTop" << tab << true << "optSunday" << 0;
+        QTest::newRow("neither stored: Tab comes to Sunday")
+            << 7 << "chkStayOnTop" << tab << false << "optSunday" << 7;
+        QTest::newRow("Tab from Sunday passes Monday by")
+            << 0 << "optSunday" << tab << false << "cmdDefault" << 0;
+        QTest::newRow("Shift+Tab comes back to Monday")
+            << 1 << "cmdDefault" << backtab << false << "optMonday" << 1;
+        QTest::newRow("Shift+Tab comes back to Sunday")
+            << 0 << "cmdDefault" << backtab << false << "optSunday" << 0;
+        QTest::newRow("Shift+Tab from Monday passes Sunday by")
+            << 1 << "optMonday" << backtab << false << "chkStayOnTop" << 1;
+        QTest::newRow("Up from Monday chooses Sunday")
+            << 1 << "optMonday" << int(Qt::Key_Up) << false << "optSunday" << 0;
+        QTest::newRow("Left from Monday chooses Sunday")
+            << 1 << "optMonday" << int(Qt::Key_Left) << false << "optSunday" << 0;
+        QTest::newRow("Down from Sunday chooses Monday")
+            << 0 << "optSunday" << int(Qt::Key_Down) << false << "optMonday" << 1;
+        QTest::newRow("Right from Sunday chooses Monday")
+            << 0 << "optSunday" << int(Qt::Key_Right) << false << "optMonday" << 1;
+        QTest::newRow("Down from Monday comes round to Sunday")
+            << 1 << "optMonday" << int(Qt::Key_Down) << false << "optSunday" << 0;
+    }
+
+    void firstDayOptionsAreOneTabStop()
+    {
+        QFETCH(int, firstDay);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(bool, thenSpace);
+        QFETCH(QString, focus);
+        QFETCH(int, firstDayOnOk);
+        m_prefs.FirstDay = static_cast<std::int16_t>(firstDay);
+        auto dialog = openDialog();
+        QVERIFY(showActive(*dialog));
+        control(*dialog, qPrintable(from))->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        if (thenSpace)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        dialog->cmdOK->click();
+        QCOMPARE(int(m_prefs.FirstDay), firstDayOnOk);
+    }
+
     void noButtonIsDefault()
     {
         auto dialog = openDialog();
