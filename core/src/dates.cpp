@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 
 namespace dayglass {
@@ -73,23 +74,52 @@ bool StartsWithAt(std::string_view text, std::size_t at, std::string_view token)
 
 } // namespace
 
+OleDate FromUnixTime(std::int64_t seconds, long nanoseconds, long utcOffsetSeconds)
+{
+    // Whole seconds stay integers until the day is known: a double of
+    // seconds since 1970 would lose the sub-second part long before 9999.
+    // Pinned far beyond the years 100..9999, so the sum cannot overflow.
+    constexpr std::int64_t kSecondsLimit = 1'000'000'000'000'000;
+    constexpr long kOffsetLimit = 7 * 86400;
+    const std::int64_t local = std::clamp(seconds, -kSecondsLimit, kSecondsLimit) +
+                               std::clamp(utcOffsetSeconds, -kOffsetLimit, kOffsetLimit);
+    const std::int64_t secondsPerDay = 86400;
+    std::int64_t days = local / secondsPerDay;
+    std::int64_t secondOfDay = local % secondsPerDay;
+    if (secondOfDay < 0) {
+        secondOfDay += secondsPerDay;
+        --days;
+    }
+    const double clampedDays = std::clamp<double>(static_cast<double>(days), -kDayNumberLimit,
+                                                  kDayNumberLimit);
+    const OleDate day = (sys_days{} - kOleEpoch).count() + clampedDays;
+    const double subsecond = std::clamp(static_cast<double>(nanoseconds) / 1e9, 0.0, 0.999999);
+    const OleDate at = WithTimeOfDay(day, static_cast<double>(secondOfDay) + subsecond);
+    // Near the year 9999 a double holds a time of day to some 40 microseconds:
+    // the last instant of a day must not round up into the next one.
+    return day < 0 ? std::max(at, std::nextafter(day - 1.0, 0.0))
+                   : std::min(at, std::nextafter(day + 1.0, 0.0));
+}
+
 OleDate Now()
 {
-    const auto now = system_clock::now();
-    const std::time_t whole = system_clock::to_time_t(now);
+    // Read as seconds and nanoseconds: the standard clock's 64-bit count of
+    // nanoseconds ends in the year 2262, well inside the calendar's range.
+    std::timespec now{};
+    if (std::timespec_get(&now, TIME_UTC) != TIME_UTC) {
+        now = {};
+    }
+    const std::time_t whole = now.tv_sec;
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &whole);
+    // The local broken-down time read back as if it were UTC.
+    const long offset = static_cast<long>(_mkgmtime(&local) - whole);
 #else
     localtime_r(&whole, &local);
+    const long offset = local.tm_gmtoff;
 #endif
-
-    const double subsecond =
-        std::clamp(duration<double>(now - system_clock::from_time_t(whole)).count(), 0.0, 0.999999);
-    // A leap second (tm_sec 60) is folded into the last second of the minute.
-    const int second = std::min(local.tm_sec, 59);
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + second + subsecond;
-    return WithTimeOfDay(MakeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), seconds);
+    return FromUnixTime(whole, now.tv_nsec, offset);
 }
 
 OleDate Today()

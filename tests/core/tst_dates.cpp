@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace dayglass;
 
 class TestDates : public QObject
@@ -25,6 +27,9 @@ private slots:
     void formatDate();
     void everyDayOfTheRange();
     void nowIsTodayAndTime();
+    void fromUnixTime_data();
+    void fromUnixTime();
+    void nowBeyondTheYear2262();
 };
 
 void TestDates::oleDayNumbers_data()
@@ -280,5 +285,83 @@ void TestDates::nowIsTodayAndTime()
     QVERIFY(now - before < 1.0);
 }
 
-QTEST_APPLESS_MAIN(TestDates)
+void TestDates::fromUnixTime_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<int>("nanoseconds");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("secondOfDay");
+
+    const auto row = [](const char *name, qint64 seconds, int nanoseconds, int offset, int y,
+                        int m, int d, int secondOfDay) {
+        QTest::newRow(name) << seconds << nanoseconds << offset << y << m << d << secondOfDay;
+    };
+    row("the Unix epoch", 0, 0, 0, 1970, 1, 1, 0);
+    row("Japan is nine hours ahead", 0, 0, 9 * 3600, 1970, 1, 1, 9 * 3600);
+    row("west of UTC is still the day before", 0, 0, -5 * 3600, 1969, 12, 31, 19 * 3600);
+    row("an evening in 1997", 880020000, 0, 0, 1997, 11, 20, 36000);
+    row("the last second of 64-bit nanoseconds", 9223372036LL, 0, 0, 2262, 4, 11, 85636);
+    row("one second later", 9223372037LL, 0, 0, 2262, 4, 11, 85637);
+    row("the year 2300", 10428091200LL, 0, 0, 2300, 6, 15, 43200);
+    row("the last second the calendar shows", 253402300799LL, 999999999, 0, 9999, 12, 31,
+        86399);
+    row("first day of the OLE epoch", -2209161600LL, 0, 0, 1899, 12, 30, 0);
+    row("before the OLE epoch counts days backwards", -2209161600LL - 86400 + 21600, 0, 0, 1899,
+        12, 29, 21600);
+    row("the first day the calendar shows", -59011459200LL, 500000000, 0, 100, 1, 1, 0);
+}
+
+void TestDates::fromUnixTime()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(int, nanoseconds);
+    QFETCH(int, offset);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(int, secondOfDay);
+
+    const OleDate at = FromUnixTime(seconds, nanoseconds, offset);
+    QCOMPARE(DateOnly(at), MakeDate(year, month, day));
+    QCOMPARE(YearOf(at), year);
+    const double expected = secondOfDay + nanoseconds / 1e9;
+    QVERIFY2(qAbs(SecondsSinceMidnightOf(at) - expected) <= 0.001,
+             qPrintable(QString::number(SecondsSinceMidnightOf(at), 'f', 6)));
+}
+
+// The program's own clock read, under a preloaded fake clock set past the
+// end of a 64-bit count of nanoseconds.
+void TestDates::nowBeyondTheYear2262()
+{
+    const QString faketime =
+        QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+    if (!QFileInfo::exists(faketime))
+        QSKIP("libfaketime is not installed");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), faketime);
+    environment.insert(QStringLiteral("FAKETIME"), QStringLiteral("@2300-06-15 12:00:00"));
+    environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--print-now")});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(),
+             QStringLiteral("2300/6/15"));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--print-now"))) {
+        std::printf("%s\n", FormatDate(Now(), "yyyy/m/d").c_str());
+        return 0;
+    }
+    TestDates test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_dates.moc"

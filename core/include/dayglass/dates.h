@@ -6,6 +6,7 @@
 // day taken as a positive amount, so -1.25 is 29 December 1899, 06:00.
 // Calendar dates are proleptic Gregorian.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ using OleDate = double;
 // The current local date and time. The only function of the core that reads
 // the clock; everything else takes "now" as an argument.
 OleDate Now();
+
+// The local date and time of an instant given as `seconds` (whole seconds
+// since 1970-01-01 00:00 UTC, any sign) plus `nanoseconds` (0..999999999),
+// in a time zone `utcOffsetSeconds` east of UTC. Right for every year the
+// calendar shows; the result never rounds into the next day.
+OleDate FromUnixTime(std::int64_t seconds, long nanoseconds, long utcOffsetSeconds);
 
 // Today's local date with time part zero (the day part of Now()).
 OleDate Today();
