@@ -210,7 +210,12 @@ std::optional<float> PositionFromText(const QString &text)
 
 std::optional<OLE_COLOR> ColorFromText(const QString &text)
 {
-    return parseWhole<OLE_COLOR>(text);
+    // A negative value is a system colour; one the platform does not define
+    // (-1 from a hand edit) would paint as black on black.
+    const auto color = parseWhole<OLE_COLOR>(text);
+    if (!color || (*color < 0 && !IsValidSystemColor(*color)))
+        return std::nullopt;
+    return color;
 }
 
 std::optional<std::int16_t> FirstDayFromText(const QString &text)

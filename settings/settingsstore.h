@@ -33,7 +33,9 @@ QString PositionText(float twips); // single precision, no fraction when none: "
                                    // always plain decimals, never an exponent
 QString BoolText(bool value);      // "True" / "False"
 std::optional<float> PositionFromText(const QString &text);  // finite single-precision values only
-std::optional<OLE_COLOR> ColorFromText(const QString &text); // a decimal integer in the int32 range
+std::optional<OLE_COLOR> ColorFromText(const QString &text); // a decimal integer in the int32
+                                                             // range; negative only as a
+                                                             // valid system colour
 std::optional<std::int16_t> FirstDayFromText(const QString &text); // 0 or 1 only
 std::optional<bool> BoolFromText(const QString &text); // any case "true"/"false", or a number
                                                        // (non-zero is true)

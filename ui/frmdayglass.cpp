@@ -178,7 +178,7 @@ bool frmDayglass::Load()
         static_cast<float>((ScreenWidthTwips(screen) - widthTwips()) / 2),
         static_cast<float>((ScreenHeightTwips(screen) - kCalendarHeight) / 2)};
     const TwipsPoint position = ReadWindowPosition(StoredWindow::Calendar, centred);
-    MoveToTwips(this, position.x, position.y);
+    MoveToStoredTwips(this, position.x, position.y, centred.x, centred.y);
 
     m_prefs = ReadPreferences();
     // Every copy takes the lock when it can, so that a later copy that may

@@ -63,7 +63,7 @@ void frmMinimum::placeBar(const QWidget *calendar)
     const TwipsPoint centred{static_cast<float>((ScreenWidthTwips(screen) - width) / 2),
                              static_cast<float>((ScreenHeightTwips(screen) - height) / 2)};
     const TwipsPoint position = ReadWindowPosition(StoredWindow::DateBar, centred);
-    MoveToTwips(this, position.x, position.y);
+    MoveToStoredTwips(this, position.x, position.y, centred.x, centred.y);
 }
 
 void frmMinimum::applyColors(const Preferences &prefs)

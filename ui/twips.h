@@ -21,8 +21,13 @@ QScreen *ScreenOf(const QWidget *widget);
 // Logical dots per inch of `screen` (96 when there is no screen).
 double LogicalDpi(const QScreen *screen);
 
+// Pixels of a length or coordinate in twips, rounded; beyond the largest
+// widget coordinate (QWIDGETSIZE_MAX) it is pinned there, NaN gives 0.
 int TwipsToPixels(double twips, const QScreen *screen);
 double PixelsToTwips(int pixels, const QScreen *screen);
+
+// Whether any part of `frame` (pixels of the virtual desktop) lies on a screen.
+bool ShowsOnAnyScreen(const QRect &frame);
 
 QRect TwipsRect(int left, int top, int width, int height, const QScreen *screen);
 
@@ -34,6 +39,10 @@ double ScreenHeightTwips(const QScreen *screen);
 double LeftTwips(const QWidget *window);
 double TopTwips(const QWidget *window);
 void MoveToTwips(QWidget *window, double left, double top);
+// Moves a window to a stored position when any part of it would be on a
+// screen there, otherwise to the given default position.
+void MoveToStoredTwips(QWidget *window, double left, double top, double defaultLeft,
+                       double defaultTop);
 
 // Places a window's outer frame in the centre of its screen.
 void CentreOnScreen(QWidget *window);

@@ -146,6 +146,13 @@ void TestSettingsStore::textForms_data()
     row("colour int32 maximum", C::Color, "2147483647", true, 2147483647.0, "2147483647");
     row("colour int32 minimum", C::Color, "-2147483648", true, -2147483648.0, "-2147483648");
     row("colour surrounding spaces", C::Color, " 255 ", true, 255, "255");
+    row("colour highest system index, menu bar", C::Color, "-2147483618", true, -2147483618.0,
+        "-2147483618");
+    row("colour -1 is no system colour", C::Color, "-1", false, 0, nullptr);
+    row("colour system index 25 was never assigned", C::Color, "-2147483623", false, 0, nullptr);
+    row("colour system index 31 is beyond the platform's", C::Color, "-2147483617", false, 0,
+        nullptr);
+    row("colour system colour with stray bits", C::Color, "-2147418094", false, 0, nullptr);
     row("colour one above int32", C::Color, "2147483648", false, 0, nullptr);
     row("colour one below int32", C::Color, "-2147483649", false, 0, nullptr);
     row("colour as unsigned 32-bit", C::Color, "2147483666", false, 0, nullptr);

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
@@ -157,12 +158,47 @@ private slots:
         QCOMPARE(placed->pos(), expected);
     }
 
-    void storedPositionIsUsedUnchecked()
+    void storedPositionOnAnyScreen_data()
     {
-        WriteWindowPosition(StoredWindow::Calendar, {30000, 3060});
-        auto calendar = makeCalendar(At(1997, 10, 15));
-        const QScreen *screen = ScreenOf(calendar.get());
-        QCOMPARE(calendar->pos(), QPoint(TwipsToPixels(30000, screen), TwipsToPixels(3060, screen)));
+        // Offsets in pixels from the screen's right and bottom edges.
+        QTest::addColumn<double>("fromRight");
+        QTest::addColumn<double>("fromBottom");
+        QTest::addColumn<bool>("used"); // false: centred as with nothing stored
+        QTest::newRow("ten pixels still on the screen") << -10.0 << -10.0 << true;
+        QTest::newRow("just beyond the right edge") << 0.0 << -200.0 << false;
+        QTest::newRow("just below the bottom edge") << -200.0 << 0.0 << false;
+        QTest::newRow("a monitor's width to the right") << 2000.0 << -200.0 << false;
+        QTest::newRow("beyond every int") << 1e30 << 1e30 << false;
+        QTest::newRow("far left and above") << -1e30 << -1e30 << false;
+    }
+
+    void storedPositionOnAnyScreen()
+    {
+        QFETCH(double, fromRight);
+        QFETCH(double, fromBottom);
+        QFETCH(bool, used);
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect area = screen->geometry();
+        const auto left = static_cast<float>(PixelsToTwips(area.right() + 1, screen) +
+                                             PixelsToTwips(1, screen) * fromRight);
+        const auto top = static_cast<float>(PixelsToTwips(area.bottom() + 1, screen) +
+                                            PixelsToTwips(1, screen) * fromBottom);
+        QVERIFY(WriteWindowPosition(StoredWindow::Calendar, {left, top}));
+        {
+            auto calendar = makeCalendar(At(1997, 10, 15));
+            const QPoint centred((area.width() - calendar->width()) / 2,
+                                 (area.height() - calendar->height()) / 2);
+            const QPoint expected = used ? QPoint(TwipsToPixels(left, screen),
+                                                  TwipsToPixels(top, screen))
+                                         : centred;
+            QVERIFY2((calendar->pos() - expected).manhattanLength() <= 2,
+                     qPrintable(QStringLiteral("at %1,%2").arg(calendar->x()).arg(calendar->y())));
+            calendar->show();
+            calendar->close();
+        }
+        // The stored place is kept until the user remembers a new one.
+        QCOMPARE(ReadSetting(kApplicationName, "WindowSize", "Left", {}), PositionText(left));
+        QCOMPARE(ReadSetting(kApplicationName, "WindowSize", "Top", {}), PositionText(top));
     }
 
     void pagingClicks_data()
@@ -413,6 +449,35 @@ private slots:
         QCOMPARE(store.value("Color/LetterColor").toString(), QStringLiteral("-2147483630"));
         QCOMPARE(store.value("StayOnTop/StayOnTop").toString(), QStringLiteral("False"));
         QCOMPARE(store.value("FirstDay/FirstDay").toString(), QStringLiteral("0"));
+    }
+
+    void storedColoursPaint_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QColor>("painted");
+        const QPalette desktop = QGuiApplication::palette();
+        QTest::newRow("letters -1 take the button-text default")
+            << "LetterColor" << "-1" << desktop.color(QPalette::Active, QPalette::ButtonText);
+        QTest::newRow("background -1 takes light grey")
+            << "BGColor" << "-1" << QColor(0xC0, 0xC0, 0xC0);
+        QTest::newRow("background as the desktop's button face")
+            << "BGColor" << "-2147483633" << desktop.color(QPalette::Active, QPalette::Button);
+        QTest::newRow("letters as a plain colour") << "LetterColor" << "65280" << QColor(0, 255, 0);
+    }
+
+    void storedColoursPaint()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QColor, painted);
+        QVERIFY(WriteSetting(kApplicationName, "Color", key, stored));
+        auto calendar = makeCalendar(At(1997, 10, 15));
+        // An ordinary weekday's number, and the window's own back colour.
+        const QColor shown = key == "LetterColor"
+                                 ? calendar->lblDate(6)->palette().color(QPalette::WindowText)
+                                 : calendar->palette().color(QPalette::Window);
+        QCOMPARE(shown, painted);
     }
 
     void mondayFirstFromStore()

@@ -128,25 +128,38 @@ private slots:
         QVERIFY(qAbs(bar->y() - (area.height() - m_calendar->height()) / 2.0) <= 1);
     }
 
-    void storedPositionIsUsedUnchecked_data()
+    void storedPositionOnAnyScreen_data()
     {
         QTest::addColumn<float>("left");
         QTest::addColumn<float>("top");
-        QTest::newRow("on the screen") << 3000.f << 4500.f;
-        QTest::newRow("beyond the right and bottom edges") << 60000.f << 45000.f;
-        QTest::newRow("left of and above the screen") << -1500.f << -750.f;
+        QTest::addColumn<bool>("used"); // false: centred as with nothing stored
+        QTest::newRow("on the screen") << 3000.f << 4500.f << true;
+        QTest::newRow("partly over the top-left corner") << -1000.f << -100.f << true;
+        QTest::newRow("beyond the right and bottom edges") << 60000.f << 45000.f << false;
+        QTest::newRow("left of and above the screen") << -1500.f << -750.f << false;
+        QTest::newRow("largest single-precision value") << 3.4e38f << 3.4e38f << false;
+        QTest::newRow("most negative single-precision value") << -3.4e38f << -3.4e38f << false;
     }
 
-    void storedPositionIsUsedUnchecked()
+    void storedPositionOnAnyScreen()
     {
         QFETCH(float, left);
         QFETCH(float, top);
+        QFETCH(bool, used);
         QVERIFY(WriteWindowPosition(StoredWindow::DateBar, {left, top}));
         // The calendar's own position is a different pair of keys.
         QVERIFY(WriteWindowPosition(StoredWindow::Calendar, {750.f, 750.f}));
 
         const auto bar = makeBar();
-        QCOMPARE(bar->pos(), QPoint(TwipsToPixels(left, screen()), TwipsToPixels(top, screen())));
+        const QRect area = screen()->geometry();
+        const QPoint centred((area.width() - m_calendar->width()) / 2,
+                             (area.height() - m_calendar->height()) / 2);
+        const QPoint stored(TwipsToPixels(left, screen()), TwipsToPixels(top, screen()));
+        const QPoint expected = used ? stored : centred;
+        QVERIFY2((bar->pos() - expected).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("at %1,%2").arg(bar->x()).arg(bar->y())));
+        // Opening where it cannot be seen does not forget where it was kept.
+        QCOMPARE(StoredText(QStringLiteral("MinLeft")), PositionText(left));
     }
 
     void sizeAndLook_data()

@@ -12,6 +12,14 @@ using OLE_COLOR = std::int32_t;
 
 constexpr bool IsSystemColor(OLE_COLOR color) { return (color & 0x80000000u) != 0; }
 constexpr int SystemColorIndex(OLE_COLOR color) { return color & 0xFF; }
+// A system colour the platform defines: 0x80000000 plus an index 0..30, of
+// which 25 was never assigned. Anything else with the top bit set is no colour.
+constexpr bool IsValidSystemColor(OLE_COLOR color)
+{
+    const auto bits = static_cast<std::uint32_t>(color);
+    const int index = SystemColorIndex(color);
+    return (bits & 0xFFFFFF00u) == 0x80000000u && index <= 30 && index != 25;
+}
 constexpr OLE_COLOR kButtonTextSystemColor = static_cast<OLE_COLOR>(0x80000012u);
 
 // The user's choices, one instance for the whole run.
