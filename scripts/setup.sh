@@ -6,7 +6,8 @@ set -euo pipefail
 build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
             libxcb1-dev)
 run_pkgs=(fontconfig fonts-ipafont-gothic)
-test_pkgs=(xvfb xauth openbox icewm xdotool x11-utils x11-xserver-utils imagemagick)
+test_pkgs=(xvfb xauth openbox icewm xdotool x11-utils x11-xserver-utils imagemagick
+           qt6-gtk-platformtheme)
 
 wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")
 if [[ "${1:-run}" == test ]]; then

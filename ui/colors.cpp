@@ -49,12 +49,15 @@ QPalette::ColorRole RoleForSystemColor(int index)
 
 QColor ToQColor(OLE_COLOR color)
 {
+    return ToQColor(color, QGuiApplication::palette());
+}
+
+QColor ToQColor(OLE_COLOR color, const QPalette &scheme)
+{
     // Only colours the platform defines follow its scheme; any other value
     // is read by its colour bytes, never as black.
-    if (IsValidSystemColor(color)) {
-        const QPalette palette = QGuiApplication::palette();
-        return palette.color(QPalette::Active, RoleForSystemColor(SystemColorIndex(color)));
-    }
+    if (IsValidSystemColor(color))
+        return scheme.color(QPalette::Active, RoleForSystemColor(SystemColorIndex(color)));
     const auto value = static_cast<std::uint32_t>(color);
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                   static_cast<int>((value >> 16) & 0xFF));

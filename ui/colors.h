@@ -3,6 +3,7 @@
 #include "dayglass/preferences.h"
 
 #include <QColor>
+#include <QPalette>
 
 namespace dayglass {
 
@@ -10,6 +11,9 @@ namespace dayglass {
 // colour (0x80000000 + index) resolved to the platform's current scheme, so
 // the default LetterColor follows the desktop's button-text colour.
 QColor ToQColor(OLE_COLOR color);
+
+// The same, with a system colour taken from `scheme` instead.
+QColor ToQColor(OLE_COLOR color, const QPalette &scheme);
 
 // A chosen colour as a plain 0x00BBGGRR value.
 OLE_COLOR FromQColor(const QColor &color);

@@ -1,6 +1,7 @@
 #include "frmdayglass.h"
 
 #include "colors.h"
+#include "colorscheme.h"
 #include "fonts.h"
 #include "frmcustomize.h"
 #include "frmmenu.h"
@@ -48,23 +49,23 @@ QLabel *MakeLabel(QWidget *parent, Qt::Alignment alignment = Qt::AlignCenter)
     return label;
 }
 
-void SetForeColor(QWidget *widget, OLE_COLOR color)
+void SetForeColor(QWidget *widget, OLE_COLOR color, const QPalette &scheme)
 {
     QPalette palette = widget->palette();
-    const QColor qcolor = ToQColor(color);
+    const QColor qcolor = ToQColor(color, scheme);
     if (palette.color(QPalette::WindowText) == qcolor)
         return;
     palette.setColor(QPalette::WindowText, qcolor);
     widget->setPalette(palette);
 }
 
-void SetBackColor(QWidget *widget, OLE_COLOR color, bool opaque)
+void SetBackColor(QWidget *widget, OLE_COLOR color, bool opaque, const QPalette &scheme)
 {
     widget->setAutoFillBackground(opaque);
     if (!opaque)
         return;
     QPalette palette = widget->palette();
-    const QColor qcolor = ToQColor(color);
+    const QColor qcolor = ToQColor(color, scheme);
     if (palette.color(QPalette::Window) == qcolor)
         return;
     palette.setColor(QPalette::Window, qcolor);
@@ -198,12 +199,14 @@ bool frmDayglass::Load()
 void frmDayglass::ApplyWindowColors()
 {
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
+    // The window's children take their text colours from this scheme too.
+    const QPalette scheme = SchemeOn(m_prefs.BGColor);
+    QPalette palette = scheme;
     palette.setColor(QPalette::Window, ToQColor(m_prefs.BGColor));
     setPalette(palette);
-    SetForeColor(lblThisMonth, m_prefs.MonthColor);
+    SetForeColor(lblThisMonth, m_prefs.MonthColor, scheme);
     if (lblHoliday)
-        SetForeColor(lblHoliday, m_prefs.HolidayColor);
+        SetForeColor(lblHoliday, m_prefs.HolidayColor, scheme);
 }
 
 void frmDayglass::Redraw()
@@ -214,16 +217,17 @@ void frmDayglass::Redraw()
 
 void frmDayglass::paintGrid()
 {
+    const QPalette scheme = SchemeOn(m_prefs.BGColor);
     for (int i = 1; i <= MonthGrid::kDayCells; ++i) {
         const DayCell &cell = m_grid.Day(i);
         QLabel *label = lblDate(i);
         SetCaption(label, cell.Caption);
-        SetForeColor(label, cell.ForeColor);
-        SetBackColor(label, cell.BackColor, cell.Opaque);
+        SetForeColor(label, cell.ForeColor, scheme);
+        SetBackColor(label, cell.BackColor, cell.Opaque, scheme);
     }
     for (int i = 1; i <= MonthGrid::kWeekdayCells; ++i) {
         SetCaption(lblWeekday(i), m_grid.Weekday(i).Caption);
-        SetForeColor(lblWeekday(i), m_grid.Weekday(i).ForeColor);
+        SetForeColor(lblWeekday(i), m_grid.Weekday(i).ForeColor, scheme);
     }
     SetCaption(lblThisMonth, m_grid.Title);
 }

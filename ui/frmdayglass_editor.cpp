@@ -1,7 +1,7 @@
 // The day editor: the right-hand part of the calendar window, shown by
 // widening the window and hidden by narrowing it again.
 
-#include "colors.h"
+#include "colorscheme.h"
 #include "fonts.h"
 #include "frmdayglass.h"
 #include "platform.h"
@@ -149,7 +149,7 @@ void frmDayglass::OpenDayEditor(int cell)
     FitTitle(lblTargetDay);
     lblHoliday->clear();
     QPalette palette = lblHoliday->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(m_prefs.HolidayColor));
+    palette.setColor(QPalette::WindowText, ToQColorOn(m_prefs.HolidayColor, m_prefs.BGColor));
     lblHoliday->setPalette(palette);
     if (target.ForeColor == m_prefs.HolidayColor)
         lblHoliday->setText(QString::fromStdString(HolidayName(m_state, MonthOf(date), day)));

@@ -1,6 +1,7 @@
 #include "frmminimum.h"
 
 #include "colors.h"
+#include "colorscheme.h"
 #include "fonts.h"
 #include "frmdayglass.h"
 #include "platform.h"
@@ -76,7 +77,7 @@ void frmMinimum::applyColors(const Preferences &prefs)
     // The label paints no background of its own, so the bar's colour shows
     // through it.
     QPalette textPalette = lblMinimum->palette();
-    textPalette.setColor(QPalette::WindowText, ToQColor(prefs.MinLetterColor));
+    textPalette.setColor(QPalette::WindowText, ToQColorOn(prefs.MinLetterColor, prefs.MinBGColor));
     lblMinimum->setPalette(textPalette);
     lblMinimum->setAutoFillBackground(false);
 }
