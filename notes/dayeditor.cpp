@@ -8,13 +8,14 @@ namespace dayglass {
 
 DayEditor::DayEditor(QString notesDirectory) : m_directory(std::move(notesDirectory)) {}
 
-std::optional<int> DayEditor::LeftForOpening(int screenWidth, int left, int expandedWidth)
+std::optional<int> DayEditor::LeftForOpening(int screenWidth, int left, int expandedWidth,
+                                             int savedLeft)
 {
     // Wide enough arithmetic for any pair of edges a desktop of several
     // screens can report.
     if (static_cast<long long>(screenWidth) - left >= expandedWidth)
         return std::nullopt;
-    SavedLeft = left;
+    SavedLeft = savedLeft;
     return screenWidth - expandedWidth;
 }
 

@@ -13,9 +13,19 @@ public:
 
     // Where the window's left edge goes when the editor opens: if the widened
     // window would leave the screen, SavedLeft takes the current left edge and
-    // the window moves to screenWidth - expandedWidth. All in twips.
-    // Returns the new left edge, or nullopt to leave the window where it is.
-    std::optional<int> LeftForOpening(int screenWidth, int left, int expandedWidth);
+    // the window moves to screenWidth - expandedWidth. Returns the new left
+    // edge, or nullopt to leave the window where it is.
+    // `screenWidth`, `left` and `expandedWidth` are in one unit, the one the
+    // window is placed in (pixels), so an edge that an earlier opening moved
+    // reads back exactly and the first saved edge stays; `savedLeft` is the
+    // same edge as `left` in twips, for SavedLeft.
+    std::optional<int> LeftForOpening(int screenWidth, int left, int expandedWidth,
+                                      int savedLeft);
+    // The same with every length in twips.
+    std::optional<int> LeftForOpening(int screenWidth, int left, int expandedWidth)
+    {
+        return LeftForOpening(screenWidth, left, expandedWidth, left);
+    }
 
     // The left edge to restore at close, if any (then SavedLeft is reset to 0).
     std::optional<int> TakeSavedLeft();

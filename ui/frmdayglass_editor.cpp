@@ -132,12 +132,15 @@ void frmDayglass::OpenDayEditor(int cell)
     if (target.Caption.empty())
         return;
 
-    const QScreen *screen = ScreenOf(this);
-    const QRect area = screen->geometry();
-    const int screenRight = qRound(PixelsToTwips(area.x() + area.width(), screen));
-    if (const auto left =
-            m_editor.LeftForOpening(screenRight, qRound(LeftTwips(this)), ExpandedWidth))
-        MoveToTwips(this, *left, TopTwips(this));
+    // The room to the screen's edge is measured in pixels, the unit the window
+    // is placed in. 5600 twips are seldom a whole number of pixels (373.33 at
+    // 96 dpi): measured in twips, the edge an opening moved to reads back a
+    // few twips short of the room, and the next opening would save that edge
+    // over the one OK has to go back to.
+    const QRect area = ScreenOf(this)->geometry();
+    if (const auto left = m_editor.LeftForOpening(area.x() + area.width(), x(),
+                                                  px(ExpandedWidth), qRound(LeftTwips(this))))
+        move(*left, y());
 
     const int day = DayNumber(target.Caption);
     setWidthTwips(ExpandedWidth);

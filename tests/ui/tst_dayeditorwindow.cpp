@@ -4,6 +4,7 @@
 // not lose a note.
 
 #include "frmdayglass.h"
+#include "settingsstore.h"
 #include "twips.h"
 #include "uitest.h"
 
@@ -203,6 +204,56 @@ private slots:
         calendar->cmdOK->click();
         QVERIFY(qAbs(calendar->x() - before.x()) <= 1);
         QCOMPARE(calendar->dayEditor().SavedLeft, 0);
+    }
+
+    // However often the editor opens, OK goes back to the left edge from
+    // before the first opening: the edge an opening moved to has exactly the
+    // room the editor needs, so the next opening saves nothing over it.
+    void okRestoresTheFirstLeftEdge_data()
+    {
+        // The room from the stored left edge to the screen's right edge, in
+        // twips: "Left" 14000 on a screen 1024 pixels wide leaves 1360.
+        QTest::addColumn<float>("room");
+        QTest::addColumn<QList<int>>("days");
+        QTest::newRow("day 20, then day 21") << 1360.f << QList<int>{20, 21};
+        QTest::newRow("day 20 twice") << 1360.f << QList<int>{20, 20};
+        QTest::newRow("four openings") << 1360.f << QList<int>{3, 20, 21, 30};
+        QTest::newRow("just the editor's room: stays") << 5600.f << QList<int>{20, 21};
+    }
+
+    void okRestoresTheFirstLeftEdge()
+    {
+        QFETCH(float, room);
+        QFETCH(QList<int>, days);
+        const float storedLeft = static_cast<float>(ScreenWidthTwips(QGuiApplication::primaryScreen())) - room;
+        QVERIFY(WriteWindowPosition(StoredWindow::Calendar, {storedLeft, 3000.f}));
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), freshNotesDir());
+        const QPoint before = calendar->pos();
+        const QRect area = ScreenOf(calendar.get())->geometry();
+        for (int day : days) {
+            doubleClickCell(*calendar, cellOf(*calendar, day));
+            QVERIFY(calendar->isEditorOpen());
+            QCOMPARE(calendar->x() + calendar->width(), area.right() + 1);
+        }
+        calendar->cmdOK->click();
+        QCOMPARE(calendar->pos(), before);
+    }
+
+    // The same for every left edge from which the widened window would leave
+    // the screen.
+    void okRestoresEveryLeftEdge()
+    {
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), freshNotesDir());
+        const QRect area = ScreenOf(calendar.get())->geometry();
+        const int expanded = calendar->px(ExpandedWidth);
+        for (int left = area.right() + 2 - expanded; left <= area.right(); ++left) {
+            calendar->move(left, 200);
+            calendar->OpenDayEditor(cellOf(*calendar, 20));
+            calendar->OpenDayEditor(cellOf(*calendar, 21));
+            QCOMPARE(calendar->x(), area.right() + 1 - expanded);
+            calendar->CloseDayEditor();
+            QCOMPARE(calendar->x(), left);
+        }
     }
 
     void okBeforeAnyOpeningDoesNothing()
