@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-            libxcb1-dev)
+            libxcb1-dev libx11-dev)
 run_pkgs=(fontconfig fonts-ipafont-gothic)
 test_pkgs=(xvfb xauth openbox icewm xdotool x11-utils x11-xserver-utils imagemagick
            qt6-gtk-platformtheme)

@@ -244,6 +244,9 @@ void frmDayglass::navigate(const NavigationResult &result)
 
 void frmDayglass::showRangeMessage()
 {
+    // A held year key pages no further behind the message: the box takes the
+    // keyboard, so its release would never reach the window.
+    m_keyRepeat.stop();
     m_messageBox(this, kRangeMessage);
 }
 
@@ -273,6 +276,7 @@ void frmDayglass::Timer1_Timer()
 
 void frmDayglass::onYearKey(const QKeyEvent *event)
 {
+    m_keyRepeat.keyDown(*event);
     // The key of a modifier itself counts as held, whatever the platform
     // reports for its own key-down.
     Qt::KeyboardModifiers mods = event->modifiers();
@@ -291,11 +295,47 @@ void frmDayglass::onYearKey(const QKeyEvent *event)
     }
 }
 
+bool frmDayglass::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Tab and Shift+Tab are key-downs like any other: they reach the year
+        // keys instead of being taken for focus moves first.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            break;
+        keyPressEvent(key);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        // The release of a held key goes elsewhere now.
+        m_keyRepeat.stop();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool frmDayglass::focusNextPrevChild(bool next)
+{
+    // While the editor is closed the window keeps the focus: the note field
+    // beyond its edge takes no keys.
+    if (!m_editorOpen)
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
 bool frmDayglass::eventFilter(QObject *watched, QEvent *event)
 {
     // The window sees every key-down before the control that has the focus.
     if (event->type() == QEvent::KeyPress)
         onYearKey(static_cast<QKeyEvent *>(event));
+    else if (event->type() == QEvent::KeyRelease)
+        m_keyRepeat.keyUp(*static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -306,6 +346,12 @@ void frmDayglass::keyPressEvent(QKeyEvent *event)
     QWidget *focus = focusWidget();
     if (!focus || focus == this)
         onYearKey(event);
+    event->accept();
+}
+
+void frmDayglass::keyReleaseEvent(QKeyEvent *event)
+{
+    m_keyRepeat.keyUp(*event);
     event->accept();
 }
 

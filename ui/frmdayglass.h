@@ -2,6 +2,7 @@
 
 #include "dayglass/core.h"
 #include "dayeditor.h"
+#include "keyrepeat.h"
 #include "windowdragger.h"
 
 #include <QPointer>
@@ -96,6 +97,9 @@ public:
     const MonthGrid &grid() const { return m_grid; }
     DayEditor &dayEditor() { return m_editor; }
 
+    // The made-up repeats of a held Shift or Ctrl (tests drive its timer).
+    ModifierRepeat &keyRepeat() { return m_keyRepeat; }
+
     // Tests pin the clock and stand in for the message box.
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
@@ -124,8 +128,11 @@ public:
     int px(double twips) const;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -164,6 +171,12 @@ private:
     std::array<QLabel *, MonthGrid::kDayCells> m_lblDate{};
     std::array<QLabel *, MonthGrid::kWeekdayCells> m_lblWeekday{};
     WindowDragger m_dragger{this};
+    ModifierRepeat m_keyRepeat{[this](Qt::Key held) {
+        if (held == Qt::Key_Shift)
+            ShowNextYear();
+        else
+            ShowPreviousYear();
+    }};
     Area m_pressArea = Area::Other; // where the last left press landed
     Clock m_clock;
     MessageBox m_messageBox;

@@ -24,6 +24,28 @@ OleDate At(int y, int m, int d, int hh = 12, int mm = 0, int ss = 0)
     return MakeDate(y, m, d) + (hh * 3600 + mm * 60 + ss) / 86400.0;
 }
 
+// A repeat timer that runs only when the test moves its clock on.
+class ManualTimer : public RepeatTimer
+{
+public:
+    void start(int ms) override { m_due = m_now + ms; }
+    void stop() override { m_due = -1; }
+    // Moves the clock `ms` on, firing the timer each time it falls due.
+    void advance(int ms)
+    {
+        const int end = m_now + ms;
+        while (m_due >= 0 && m_due <= end) {
+            m_now = std::exchange(m_due, -1);
+            timeout();
+        }
+        m_now = end;
+    }
+
+private:
+    int m_now = 0;
+    int m_due = -1;
+};
+
 } // namespace
 
 class TestCalendarWindow : public QObject
@@ -303,6 +325,133 @@ private slots:
         for (int i = 0; i < 3; ++i)
             keyDown(calendar.get(), Qt::Key_Shift, Qt::ShiftModifier, i > 0);
         QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("2000/10"));
+    }
+
+    // Tab and Shift+Tab count like every other key-down, and while the
+    // editor is closed they leave the focus with the window.
+    void tabKeysAreYearKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("editorOpen");
+        QTest::addColumn<QString>("title");
+        const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+        // The key-down of the modifier counts too: two years for each.
+        QTest::newRow("shift+tab, editor closed") << int(Qt::Key_Backtab) << shift << false
+                                                  << "1999/10";
+        QTest::newRow("ctrl+tab, editor closed") << int(Qt::Key_Tab) << ctrl << false << "1995/10";
+        QTest::newRow("tab, editor closed") << int(Qt::Key_Tab) << 0 << false << "1997/10";
+        QTest::newRow("shift+tab in the note") << int(Qt::Key_Backtab) << shift << true
+                                               << "1999/10";
+        QTest::newRow("ctrl+tab in the note") << int(Qt::Key_Tab) << ctrl << true << "1995/10";
+        QTest::newRow("tab in the note") << int(Qt::Key_Tab) << 0 << true << "1997/10";
+    }
+
+    void tabKeysAreYearKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, editorOpen);
+        QFETCH(QString, title);
+        auto calendar = makeCalendar(At(1997, 10, 20));
+        QVERIFY(test::ShowAndSettle(*calendar));
+        QVERIFY(QTest::qWaitForWindowActive(calendar.get()));
+        if (editorOpen)
+            calendar->OpenDayEditor(calendar->state().FirstCell + 19);
+        QCOMPARE(calendar->isEditorOpen(), editorOpen);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(calendar->lblThisMonth->text(), title);
+        QWidget *focus = QApplication::focusWidget();
+        if (editorOpen)
+            QVERIFY(focus == calendar->txtSchedule || focus == calendar->cmdOK);
+        else
+            QCOMPARE(focus, calendar.get());
+    }
+
+    // A held Shift or Ctrl goes on paging at the keyboard's delay and rate,
+    // on a timer, until it comes up or another key goes down. Steps: "shift"
+    // and "ctrl" press the key, "shift again" is a repeat the platform sends
+    // itself, "a" presses A with the held key, "up" releases it, "wait N"
+    // moves the clock N ms on, "hide" hides the window, "=T" checks the title.
+    void heldModifierRepeats_data()
+    {
+        QTest::addColumn<OleDate>("today");
+        QTest::addColumn<bool>("inNoteField");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("messages");
+        // The keyboard repeats after 400 ms, then every 50 ms.
+        QTest::newRow("shift held, then released")
+            << At(1997, 10, 20) << false
+            << "shift, =1998/10, wait 399, =1998/10, wait 1, =1999/10, wait 49, =1999/10, "
+               "wait 1, =2000/10, wait 100, =2002/10, up, wait 1000, =2002/10"
+            << 0;
+        QTest::newRow("ctrl held in the note field")
+            << At(1997, 10, 20) << true << "ctrl, =1996/10, wait 500, =1993/10, up, wait 500, =1993/10"
+            << 0;
+        QTest::newRow("another key stops it")
+            << At(1997, 10, 20) << false << "shift, wait 400, =1999/10, a, =2000/10, wait 1000, =2000/10"
+            << 0;
+        QTest::newRow("ctrl pressed beside shift stops it")
+            << At(1997, 10, 20) << false << "shift, wait 400, ctrl, =1999/10, wait 1000, =1999/10"
+            << 0;
+        QTest::newRow("a platform that repeats by itself is not doubled")
+            << At(1997, 10, 20) << false
+            << "shift, shift again, shift again, =2000/10, wait 1000, =2000/10" << 0;
+        QTest::newRow("hiding the window stops it")
+            << At(1997, 10, 20) << false << "shift, wait 400, hide, wait 1000, =1999/10" << 0;
+        QTest::newRow("the range limit: one message, then no more")
+            << MakeDate(9997, 3, 1) << false
+            << "shift, =9998/3, wait 400, =9999/3, wait 50, =9999/12, wait 5000, =9999/12" << 1;
+        QTest::newRow("the range limit going back")
+            << MakeDate(101, 3, 1) << true << "ctrl, =0100/3, wait 400, =0100/1, wait 5000, =0100/1"
+            << 1;
+    }
+
+    void heldModifierRepeats()
+    {
+        QFETCH(OleDate, today);
+        QFETCH(bool, inNoteField);
+        QFETCH(QString, steps);
+        QFETCH(int, messages);
+        auto calendar = makeCalendar(today);
+        QVERIFY(test::ShowAndSettle(*calendar));
+        auto timer = std::make_unique<ManualTimer>();
+        ManualTimer *clock = timer.get();
+        calendar->keyRepeat().setTimer(std::move(timer));
+        calendar->keyRepeat().setTimingSource([] { return RepeatTiming{400, 50}; });
+        QWidget *target = calendar.get();
+        if (inNoteField) {
+            calendar->txtSchedule->setFocus();
+            target = calendar->txtSchedule;
+        }
+        int held = 0;
+        Qt::KeyboardModifiers mods;
+        for (const QString &step : steps.split(QStringLiteral(", "))) {
+            if (step == "shift" || step == "shift again") {
+                held = Qt::Key_Shift;
+                mods |= Qt::ShiftModifier;
+                keyDown(target, held, int(mods), step == "shift again");
+            } else if (step == "ctrl") {
+                held = Qt::Key_Control;
+                mods |= Qt::ControlModifier;
+                keyDown(target, held, int(mods));
+            } else if (step == "a") {
+                keyDown(target, Qt::Key_A, int(mods));
+            } else if (step == "up") {
+                QKeyEvent up(QEvent::KeyRelease, held, Qt::NoModifier);
+                QApplication::sendEvent(target, &up);
+                mods = {};
+            } else if (step.startsWith("wait ")) {
+                clock->advance(step.mid(5).toInt());
+            } else if (step == "hide") {
+                calendar->hide();
+            } else if (step.startsWith('=')) {
+                QCOMPARE(calendar->lblThisMonth->text(), step.mid(1));
+            } else {
+                QFAIL(qPrintable("unknown step " + step));
+            }
+        }
+        QCOMPARE(m_messages.size(), messages);
     }
 
     void rangeBounds_data()

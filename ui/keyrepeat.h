@@ -1,0 +1,78 @@
+#pragma once
+
+// A Shift or Ctrl key held down alone pages a year at every auto-repeat of
+// the keyboard, but X servers do not auto-repeat modifier keys: holding Shift
+// sends one key-down. The repeats are made up here, on a timer, at the delay
+// and rate the platform reports.
+
+#include <Qt>
+
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+
+namespace dayglass {
+
+// The keyboard's auto-repeat, in milliseconds: the wait before the first
+// repeat and the time between repeats.
+struct RepeatTiming
+{
+    int delayMs = 500;
+    int intervalMs = 33;
+};
+
+// The auto-repeat the platform reports: on X11 the server's keyboard delay
+// and interval (what `xset q` shows); elsewhere the platform's repeat rate,
+// with a delay of 500 ms.
+RepeatTiming PlatformRepeatTiming();
+
+// A one-shot timer for the made-up repeats; tests put in one they advance by
+// hand instead of waiting.
+class RepeatTimer
+{
+public:
+    virtual ~RepeatTimer() = default;
+    // `timeout` runs once, `ms` from now, unless stop() or start() comes first.
+    virtual void start(int ms) = 0;
+    virtual void stop() = 0;
+    std::function<void()> timeout;
+};
+
+// The made-up auto-repeat of a held Shift or Ctrl. It is told every key-down
+// and key-up the calendar window sees and calls `step` with the held key at
+// each repeat: after the delay, then at every interval. It stops when that key
+// comes up, at any other key-down, at stop(), and when the platform repeats
+// the key by itself.
+class ModifierRepeat
+{
+public:
+    using Step = std::function<void(Qt::Key held)>;
+    using TimingSource = std::function<RepeatTiming()>;
+
+    explicit ModifierRepeat(Step step);
+    ~ModifierRepeat();
+    ModifierRepeat(const ModifierRepeat &) = delete;
+    ModifierRepeat &operator=(const ModifierRepeat &) = delete;
+
+    void keyDown(const QKeyEvent &event);
+    void keyUp(const QKeyEvent &event);
+    void stop();
+    bool isRepeating() const { return m_held != Qt::Key_unknown; }
+
+    // The timing is read at each key-down that starts the repeats, so a
+    // change in the keyboard settings counts from the next one.
+    void setTimingSource(TimingSource source) { m_timing = std::move(source); }
+    void setTimer(std::unique_ptr<RepeatTimer> timer);
+
+private:
+    void repeat();
+
+    Step m_step;
+    TimingSource m_timing = &PlatformRepeatTiming;
+    std::unique_ptr<RepeatTimer> m_timer;
+    Qt::Key m_held = Qt::Key_unknown;
+    int m_intervalMs = 0;
+};
+
+} // namespace dayglass
