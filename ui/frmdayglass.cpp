@@ -1,5 +1,6 @@
 #include "frmdayglass.h"
 
+#include "bringtofront.h"
 #include "colors.h"
 #include "colorscheme.h"
 #include "fonts.h"
@@ -12,6 +13,7 @@
 #include "singleinstance.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -34,6 +36,9 @@ constexpr int kTimerInterval = 60000;
 
 const QString kRangeMessage =
     QStringLiteral("私は100年1月から9999年12月までしか表示できません。(T-T)");
+const QString kUncheckedMessage =
+    QStringLiteral("ほかに起動しているDayglassがあるか確かめられませんでした。"
+                   "このまま起動します。\n\n%1");
 
 void ShowOkMessage(QWidget *parent, const QString &text)
 {
@@ -182,11 +187,19 @@ bool frmDayglass::Load()
     MoveToStoredTwips(this, position.x, position.y, centred.x, centred.y);
 
     m_prefs = ReadPreferences();
-    // Every copy takes the lock when it can, so that a later copy that may
-    // not run beside others finds it.
+    // Every copy registers, so that a later copy that may not run beside
+    // others finds it, whether or not this one may.
     m_singleInstance = std::make_unique<SingleInstance>();
-    if (!m_singleInstance->tryAcquire() && m_prefs.DoubleBoot)
-        return false;
+    switch (m_singleInstance->start(m_prefs.DoubleBoot)) {
+    case SingleInstance::Start::AnotherRuns: return false;
+    case SingleInstance::Start::Unchecked:
+        if (m_prefs.DoubleBoot)
+            m_messageBox(nullptr, kUncheckedMessage.arg(m_singleInstance->errorString()));
+        break;
+    case SingleInstance::Start::Registered: break;
+    }
+    connect(m_singleInstance.get(), &SingleInstance::showRequested, this,
+            &frmDayglass::ComeToFront);
 
     ApplyStayOnTop(this, m_prefs.StayOnTop);
     BackToToday(m_state, now());
@@ -264,9 +277,6 @@ void frmDayglass::ShowToday()
 void frmDayglass::Timer1_Timer()
 {
     const OleDate current = now();
-    // A copy that runs beside another takes the lock once that one is gone.
-    if (m_singleInstance && !m_singleInstance->isHeld())
-        m_singleInstance->tryAcquire();
     if (!MidnightRefreshDue(current, m_state.RefreshedFor))
         return;
     BackToToday(m_state, current);
@@ -487,6 +497,19 @@ frmMinimum *frmDayglass::DateBar()
 bool frmDayglass::isDateBarLoaded() const
 {
     return !m_dateBar.isNull();
+}
+
+void frmDayglass::ComeToFront()
+{
+    // An open dialog stays in front of the calendar; the date bar stands for
+    // the calendar while it shows.
+    QWidget *target = QApplication::activeModalWidget();
+    if (!target && m_dateBar && m_dateBar->isVisible())
+        target = m_dateBar;
+    if (!target)
+        target = this;
+    if (target->isVisible())
+        BringToFront(target);
 }
 
 void frmDayglass::RestoreFromDateBar()

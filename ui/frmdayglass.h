@@ -87,6 +87,9 @@ public:
     void Minimize();
     void OpenVersion();
     void RestoreFromDateBar();
+    // Another start asked for this copy: the calendar, or the date bar while
+    // it shows, comes to the front and takes the keyboard.
+    void ComeToFront();
 
     // The date bar, loaded on first touch.
     frmMinimum *DateBar();

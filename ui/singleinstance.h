@@ -1,39 +1,72 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
 
-class QLockFile;
+class QLocalServer;
 
 namespace dayglass {
 
-// Whether another copy of the program runs for the same user, through the lock
-// file "Dayglass.lock" in the user's runtime directory. The lock records the
-// holder's process, host and boot, so one left behind by a copy that crashed
-// or was killed is taken over. The lock is given up when the object goes.
-class SingleInstance
+class FileLock;
+
+// The running copies of the program of one user. Every copy is registered
+// for its whole life by a shared lock on one file of the user's lock folder
+// (see PrepareLockFolder), whether or not it lets others run beside it. A
+// start looks for other copies and registers itself under a short exclusive
+// start lock, so two copies started at the same moment still see each other.
+// The system drops both locks when a copy ends, however it ends.
+//
+// Each registered copy also listens on a local socket of its own in the same
+// folder, through which a copy that may not start asks it to come to the front.
+class SingleInstance : public QObject
 {
+    Q_OBJECT
+
 public:
-    // `lockDirectory` empty: the per-user runtime directory (the temporary
-    // directory where the platform has none). The directory is created when
-    // missing.
-    explicit SingleInstance(const QString &lockDirectory = QString());
-    ~SingleInstance();
+    enum class Start
+    {
+        Registered,  // this copy runs and is registered
+        AnotherRuns, // a copy that may not run beside others found one
+        Unchecked,   // no lock could be had: nothing is known about other copies
+    };
 
-    // Takes the lock if no running copy holds it. False: another copy runs.
-    // A copy that may run beside others keeps trying at each call. When the
-    // lock file cannot be made at all (an unwritable directory), no other copy
-    // can be seen either: true, without holding the lock.
-    bool tryAcquire();
-    bool isHeld() const;
+    // `lockDirectory` empty: the user's lock folder.
+    explicit SingleInstance(const QString &lockDirectory = QString(), QObject *parent = nullptr);
+    ~SingleInstance() override;
 
-    // Where the lock file is.
-    QString lockPath() const;
+    // Looks for other running copies and registers this one. `alone`: this
+    // copy may not run beside another; when one runs, this one is not
+    // registered, every running copy is asked to come to the front, and the
+    // answer is AnotherRuns. Call once.
+    Start start(bool alone);
+
+    // Whether another copy was running when this one started.
+    bool othersWereRunning() const { return m_othersRunning; }
+    // Unchecked: why, naming the folder or file.
+    QString errorString() const { return m_error; }
+    // The lock folder; empty when none could be had.
+    QString directory() const { return m_directory; }
+
+signals:
+    // A copy that may not start asked this one to come to the front.
+    void showRequested();
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
-    QString m_path;
+    Start registerUnderStartLock(bool alone);
+    bool takeStartLock(FileLock &lock);
+    void listen();
+    void askOthersToShow();
+    void onConnection();
+    QString fileName(const QString &kind) const;
+
+    QString m_directory;
+    QString m_host;
+    QString m_error;
+    bool m_othersRunning = false;
+    std::unique_ptr<FileLock> m_running;
+    QLocalServer *m_server = nullptr;
 };
 
 } // namespace dayglass

@@ -2,7 +2,18 @@
 add_executable(instance_holder instance_holder.cpp)
 target_link_libraries(instance_holder PRIVATE dayglass_ui)
 
-dayglass_add_test(tst_singleinstance SOURCES tst_singleinstance.cpp LIBS dayglass_ui)
+find_package(Qt6 REQUIRED COMPONENTS Network)
+dayglass_add_test(tst_singleinstance SOURCES tst_singleinstance.cpp LIBS dayglass_ui Qt6::Network)
 add_dependencies(tst_singleinstance instance_holder)
 target_compile_definitions(tst_singleinstance PRIVATE
     DAYGLASS_INSTANCE_HOLDER="$<TARGET_FILE:instance_holder>")
+
+# The calendar's start when its lock folder cannot be used.
+dayglass_add_test(tst_singleinstance_window SOURCES tst_singleinstance_window.cpp LIBS dayglass_ui)
+
+# The real program: copies beside each other, and the running copy brought to
+# the front by a start that may not run beside it.
+add_test(NAME x11_single_copy
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/with-x11.sh ${CMAKE_SOURCE_DIR}/tests/x11/instance.sh
+            $<TARGET_FILE:dayglass>)
+set_tests_properties(x11_single_copy PROPERTIES LABELS "x11" TIMEOUT 300)

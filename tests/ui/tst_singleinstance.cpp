@@ -1,122 +1,428 @@
-// The single-copy lock, between two objects of one process and between two
-// real processes, one of them killed with SIGKILL while holding it.
+// The running copies of one user: the lock folder, real processes that start
+// beside each other, one after another and at the same moment, copies killed
+// with SIGKILL, and the request to come to the front.
 
+#include "lockfolder.h"
 #include "singleinstance.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace dayglass;
+
+namespace {
+
+// One helper process: a copy as far as the check is concerned.
+class Copy
+{
+public:
+    // Starts a copy in `directory`; `startAt` (ms since the epoch) makes
+    // several start at one moment.
+    bool launch(const QString &directory, const char *mode, qint64 startAt = 0)
+    {
+        QStringList args{directory, QString::fromLatin1(mode)};
+        if (startAt)
+            args << QString::number(startAt);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(DAYGLASS_INSTANCE_HOLDER), args);
+        return m_process.waitForStarted(10000);
+    }
+    // Starts a copy at once; its first line.
+    QByteArray start(const QString &directory, const char *mode)
+    {
+        return launch(directory, mode) ? readLine() : QByteArray("not started");
+    }
+    QByteArray readLine()
+    {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        return m_process.readLine().trimmed();
+    }
+    // Every further line said within `ms`.
+    QByteArray linesWithin(int ms)
+    {
+        m_process.waitForReadyRead(ms);
+        QTest::qWait(50);
+        return m_process.readAll();
+    }
+    // Ends it as a user would (its input closes), or with SIGKILL.
+    bool stop(bool kill = false)
+    {
+        if (kill)
+            m_process.kill();
+        else
+            m_process.closeWriteChannel();
+        return m_process.waitForFinished(10000);
+    }
+    qint64 pid() const { return m_process.processId(); }
+    ~Copy()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+mode_t ModeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+uid_t OwnerOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_uid : 0xffffffffu;
+}
+
+// The socket through which the copy of process `pid` is asked to come to the front.
+QString SocketOf(const QString &directory, qint64 pid)
+{
+    const QStringList found =
+        QDir(directory).entryList({QStringLiteral("show-*-%1").arg(pid)}, QDir::System);
+    return found.size() == 1 ? QDir(directory).filePath(found.first()) : QString();
+}
+
+bool ChownToNobody(const QString &path)
+{
+    return ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+}
+
+// The environment of one row, put back afterwards.
+class Environment
+{
+public:
+    void set(const char *name, const QByteArray &value)
+    {
+        m_saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~Environment()
+    {
+        for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {
+            if (it->wasSet)
+                qputenv(it->name, it->value);
+            else
+                qunsetenv(it->name);
+        }
+    }
+
+private:
+    struct Saved
+    {
+        const char *name;
+        QByteArray value;
+        bool wasSet;
+    };
+    QList<Saved> m_saved;
+};
+
+} // namespace
 
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
 private:
-    // Starts the helper holding the lock in `directory`; true once it says so.
-    static bool startHolder(QProcess &holder, const QString &directory)
-    {
-        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        holder.start(QStringLiteral(DAYGLASS_INSTANCE_HOLDER), {directory});
-        if (!holder.waitForStarted(10000))
-            return false;
-        QByteArray said;
-        while (!said.contains('\n') && holder.waitForReadyRead(10000))
-            said += holder.readAll();
-        return said.trimmed() == "held";
-    }
-
     QTemporaryDir m_dir;
+    int m_row = 0;
+
+    QString freshDirectory() { return m_dir.filePath(QStringLiteral("case-%1").arg(++m_row)); }
 
 private slots:
-    void initTestCase()
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // Where the lock folder is, from the environment. Each row gets a fresh
+    // folder; "runtime" is made 700 and ours unless the row says otherwise.
+    void lockFolderIsPrivateToTheUser_data()
     {
-        QVERIFY(m_dir.isValid());
-        const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        QTest::addColumn<QString>("runtime"); // XDG_RUNTIME_DIR: "" unset
+        QTest::addColumn<int>("runtimeMode");
+        QTest::addColumn<bool>("runtimeOfNobody");
+        QTest::addColumn<QString>("cache");    // XDG_CACHE_HOME: "" unset
+        QTest::addColumn<int>("existingMode"); // 0: the folder is made anew
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("runtime directory") << "run" << 0700 << false << "cache" << 0 << "run";
+        QTest::newRow("runtime unset: cache folder") << "" << 0 << false << "cache" << 0 << "cache";
+        QTest::newRow("runtime and cache unset: ~/.cache")
+            << "" << 0 << false << "" << 0 << "home/.cache";
+        QTest::newRow("runtime open to others")
+            << "run" << 0777 << false << "cache" << 0 << "cache";
+        QTest::newRow("runtime of another user")
+            << "run" << 0700 << true << "cache" << 0 << "cache";
+        QTest::newRow("relative runtime path")
+            << "relative" << 0700 << false << "cache" << 0 << "cache";
+        QTest::newRow("our folder left open is closed")
+            << "run" << 0700 << false << "cache" << 0777 << "run";
+        QTest::newRow("our folder readable by the group")
+            << "" << 0 << false << "cache" << 0750 << "cache";
     }
 
-    void lockLivesInTheRuntimeDirectory()
+    void lockFolderIsPrivateToTheUser()
     {
+        QFETCH(QString, runtime);
+        QFETCH(int, runtimeMode);
+        QFETCH(bool, runtimeOfNobody);
+        QFETCH(QString, cache);
+        QFETCH(int, existingMode);
+        QFETCH(QString, expected);
+        if (runtimeOfNobody && ::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+
+        const QString base = freshDirectory();
+        QVERIFY(QDir().mkpath(base + "/home"));
+        Environment env;
+        env.set("HOME", QFile::encodeName(base + "/home"));
+        env.set("XDG_CACHE_HOME",
+                cache.isEmpty() ? QByteArray() : QFile::encodeName(base + "/" + cache));
+        if (runtime.isEmpty()) {
+            env.set("XDG_RUNTIME_DIR", QByteArray());
+        } else if (runtime == "relative") {
+            QVERIFY(QDir().mkpath(base + "/relative"));
+            env.set("XDG_RUNTIME_DIR", "relative");
+        } else {
+            const QString path = base + "/" + runtime;
+            QVERIFY(QDir().mkpath(path));
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(runtimeMode)), 0);
+            if (runtimeOfNobody)
+                QVERIFY(ChownToNobody(path));
+            env.set("XDG_RUNTIME_DIR", QFile::encodeName(path));
+        }
+        const QString folder = base + "/" + expected + "/Dayglass";
+        if (existingMode) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(existingMode)), 0);
+        }
+
         SingleInstance instance;
-        QCOMPARE(instance.lockPath(),
-                 QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-                     QStringLiteral("/Dayglass.lock"));
-        QCOMPARE(instance.lockPath(), m_dir.filePath(QStringLiteral("runtime/Dayglass.lock")));
-        QVERIFY(instance.tryAcquire());
-        QVERIFY(QFile::exists(instance.lockPath()));
+        QCOMPARE(instance.directory(), folder);
+        QCOMPARE(ModeOf(folder), mode_t(0700));
+        QCOMPARE(OwnerOf(folder), ::geteuid());
+        QCOMPARE(instance.start(true), SingleInstance::Start::Registered);
+        QCOMPARE(QDir(folder).entryList({"running-*.lock"}, QDir::Files).size(), 1);
+        QVERIFY(!QFile::exists(QDir::tempPath() + "/Dayglass.lock"));
     }
 
-    void secondObjectFailsWhileFirstHolds()
+    // A folder that another user could reach into is never used: no copy
+    // counts itself alone there, and the answer says which folder failed.
+    void unsafeLockFolderIsRefused_data()
     {
-        const QString directory = m_dir.filePath(QStringLiteral("one-process"));
-        auto first = std::make_unique<SingleInstance>(directory);
-        SingleInstance second(directory);
-        QVERIFY(first->tryAcquire());
-        QVERIFY(first->isHeld());
-        QVERIFY(first->tryAcquire()); // asking again while holding stays true
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("parent is a plain file") << "file parent";
+        QTest::newRow("folder is a link") << "link";
+        QTest::newRow("folder of another user") << "nobody";
+        QTest::newRow("runtime unset, cache open to others") << "open cache";
+    }
 
-        QVERIFY(!second.tryAcquire());
-        QVERIFY(!second.isHeld());
-        QVERIFY(!second.tryAcquire());
+    void unsafeLockFolderIsRefused()
+    {
+        QFETCH(QString, kind);
+        const QString base = freshDirectory();
+        QVERIFY(QDir().mkpath(base));
+        QString folder = base + "/locks";
+        Environment env;
+        if (kind == "file parent") {
+            QFile file(base + "/plain");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            folder = file.fileName() + "/locks";
+        } else if (kind == "link") {
+            QVERIFY(QDir().mkpath(base + "/elsewhere"));
+            QVERIFY(QFile::link(base + "/elsewhere", folder));
+        } else if (kind == "nobody") {
+            if (::geteuid() != 0)
+                QSKIP("giving a folder to another user needs root");
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(ChownToNobody(folder));
+        } else {
+            QVERIFY(QDir().mkpath(base + "/cache"));
+            QCOMPARE(::chmod(QFile::encodeName(base + "/cache").constData(), 0777), 0);
+            env.set("XDG_RUNTIME_DIR", QByteArray());
+            env.set("XDG_CACHE_HOME", QFile::encodeName(base + "/cache"));
+            folder.clear();
+        }
+
+        for (const bool alone : {true, false}) {
+            SingleInstance instance(folder);
+            QVERIFY(instance.directory().isEmpty());
+            QCOMPARE(instance.start(alone), SingleInstance::Start::Unchecked);
+            QVERIFY2(instance.errorString().contains(base), qPrintable(instance.errorString()));
+        }
+        if (kind == "link")
+            QVERIFY(QDir(base + "/elsewhere").isEmpty());
+    }
+
+    void secondObjectIsRefusedWhileFirstRuns()
+    {
+        const QString directory = freshDirectory();
+        auto first = std::make_unique<SingleInstance>(directory);
+        QCOMPARE(first->start(true), SingleInstance::Start::Registered);
+        QVERIFY(!first->othersWereRunning());
+
+        SingleInstance second(directory);
+        QCOMPARE(second.start(true), SingleInstance::Start::AnotherRuns);
+        SingleInstance beside(directory);
+        QCOMPARE(beside.start(false), SingleInstance::Start::Registered);
+        QVERIFY(beside.othersWereRunning());
 
         first.reset();
-        QVERIFY(!QFile::exists(second.lockPath()));
-        QVERIFY(second.tryAcquire()); // a copy keeps trying at each call
-        QVERIFY(second.isHeld());
+        SingleInstance third(directory);
+        QCOMPARE(third.start(true), SingleInstance::Start::AnotherRuns); // `beside` still runs
     }
 
-    void killedHolderDoesNotBlockTheNextStart()
+    void killedCopyDoesNotBlockTheNextStart()
     {
-        const QString directory = m_dir.filePath(QStringLiteral("two-processes"));
-        QProcess holder;
-        QVERIFY2(startHolder(holder, directory), "the helper did not take the lock");
+        const QString directory = freshDirectory();
+        Copy holder;
+        QCOMPARE(holder.start(directory, "alone"), QByteArray("running"));
+        {
+            SingleInstance instance(directory);
+            QCOMPARE(instance.start(true), SingleInstance::Start::AnotherRuns);
+        }
+        QVERIFY(holder.stop(true)); // SIGKILL: its files stay behind
+        QVERIFY(!QDir(directory).entryList({"running-*.lock"}, QDir::Files).isEmpty());
 
         SingleInstance instance(directory);
-        QVERIFY(!instance.tryAcquire());
-        QVERIFY(!instance.isHeld());
-
-        holder.kill(); // SIGKILL: the lock file stays behind
-        QVERIFY(holder.waitForFinished(10000));
-        QCOMPARE(holder.exitStatus(), QProcess::CrashExit);
-        QVERIFY(QFile::exists(instance.lockPath()));
-
-        QVERIFY(instance.tryAcquire());
-        QVERIFY(instance.isHeld());
-
-        // The lock now held here turns a further copy away.
-        QProcess late;
-        QVERIFY(!startHolder(late, directory));
-        QVERIFY(late.waitForFinished(10000));
-        QCOMPARE(late.exitCode(), 1);
+        QCOMPARE(instance.start(true), SingleInstance::Start::Registered);
+        // The copy running here now turns a further one away.
+        Copy late;
+        QCOMPARE(late.start(directory, "alone"), QByteArray("refused"));
     }
 
     void missingDirectoryIsCreated()
     {
-        const QString directory = m_dir.filePath(QStringLiteral("not/there/yet"));
+        const QString directory = freshDirectory() + QStringLiteral("/not/there/yet");
         SingleInstance instance(directory);
-        QVERIFY(instance.tryAcquire());
-        QVERIFY(instance.isHeld());
-        QVERIFY(QFile::exists(directory + QStringLiteral("/Dayglass.lock")));
+        QCOMPARE(instance.directory(), directory);
+        QCOMPARE(ModeOf(directory), mode_t(0700));
+        QCOMPARE(instance.start(true), SingleInstance::Start::Registered);
     }
 
-    void unusableDirectoryDoesNotClaimAnotherCopy()
+    // Copies A and B run beside each other, A ends, then C may not run beside
+    // another: B still counts, and it is asked to come to the front.
+    void everyRunningCopyCounts_data()
     {
-        // A directory that cannot exist: its parent is a plain file.
-        QFile file(m_dir.filePath(QStringLiteral("plain-file")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        SingleInstance instance(file.fileName() + QStringLiteral("/locks"));
-        QVERIFY(instance.tryAcquire());
-        QVERIFY(!instance.isHeld());
+        QTest::addColumn<bool>("killFirst");
+        QTest::newRow("first copy ends") << false;
+        QTest::newRow("first copy killed") << true;
+    }
+
+    void everyRunningCopyCounts()
+    {
+        QFETCH(bool, killFirst);
+        const QString directory = freshDirectory();
+        Copy a, b;
+        QCOMPARE(a.start(directory, "beside"), QByteArray("running"));
+        QCOMPARE(b.start(directory, "beside"), QByteArray("running"));
+        const QString socketOfA = SocketOf(directory, a.pid());
+        QVERIFY(!socketOfA.isEmpty());
+        QVERIFY(a.stop(killFirst));
+        QCOMPARE(QFileInfo::exists(socketOfA), killFirst);
+
+        Copy c;
+        QCOMPARE(c.start(directory, "alone"), QByteArray("refused"));
+        QCOMPARE(b.linesWithin(5000), QByteArray("shown\n"));
+        QVERIFY(!QFileInfo::exists(socketOfA)); // a dead copy's socket is cleared
+
+        QVERIFY(b.stop(killFirst));
+        Copy d;
+        QCOMPARE(d.start(directory, "alone"), QByteArray("running"));
+        Copy e;
+        QCOMPARE(e.start(directory, "alone"), QByteArray("refused"));
+        QCOMPARE(d.linesWithin(5000), QByteArray("shown\n"));
+    }
+
+    // Copies started at the same moment, again and again, each either may
+    // not run beside another ("alone") or may. Every start is answered
+    // properly: a copy that may run beside others always runs, and of those
+    // that may not, one runs only when it came first.
+    void simultaneousStartsSeeEachOther_data()
+    {
+        QTest::addColumn<int>("alone");
+        QTest::addColumn<int>("beside");
+        QTest::newRow("six alone") << 6 << 0;
+        QTest::newRow("six beside") << 0 << 6;
+        QTest::newRow("three and three") << 3 << 3;
+    }
+
+    void simultaneousStartsSeeEachOther()
+    {
+        QFETCH(int, alone);
+        QFETCH(int, beside);
+        constexpr int kRounds = 10;
+        for (int round = 0; round < kRounds; ++round) {
+            const QString directory = freshDirectory();
+            const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 300;
+            std::vector<std::unique_ptr<Copy>> copies;
+            for (int i = 0; i < alone + beside; ++i) {
+                copies.push_back(std::make_unique<Copy>());
+                QVERIFY(copies.back()->launch(directory, i < alone ? "alone" : "beside", startAt));
+            }
+            QByteArrayList aloneSaid, besideSaid;
+            for (int i = 0; i < alone + beside; ++i)
+                (i < alone ? aloneSaid : besideSaid) << copies[std::size_t(i)]->readLine();
+            QCOMPARE(besideSaid.count("running"), beside);
+            QCOMPARE(aloneSaid.count("running") + aloneSaid.count("refused"), alone);
+            if (beside == 0)
+                QCOMPARE(aloneSaid.count("running"), 1);
+            else
+                QVERIFY(aloneSaid.count("running") <= 1);
+        }
+    }
+
+    // Only the one short message brings a copy to the front.
+    void onlyTheShowMessageCounts_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("show") << QByteArray("show\n") << 1;
+        QTest::newRow("twice in one connection") << QByteArray("show\nshow\n") << 1;
+        QTest::newRow("without its line end") << QByteArray("show") << 0;
+        QTest::newRow("something else") << QByteArray("quit\n") << 0;
+        QTest::newRow("a flood") << QByteArray(1 << 20, 'x') << 0;
+        QTest::newRow("nothing") << QByteArray() << 0;
+    }
+
+    void onlyTheShowMessageCounts()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(int, shown);
+        const QString directory = freshDirectory();
+        SingleInstance instance(directory);
+        QCOMPARE(instance.start(false), SingleInstance::Start::Registered);
+        QSignalSpy spy(&instance, &SingleInstance::showRequested);
+
+        QLocalSocket socket;
+        socket.connectToServer(SocketOf(directory, QCoreApplication::applicationPid()));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(message);
+        socket.flush();
+        QTest::qWait(200);
+        socket.disconnectFromServer();
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), shown);
     }
 };
 

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The single running copy with the real program on a private X server with a
+# window manager (run through with-x11.sh): copies started beside each other,
+# one that may not start while another runs, and the running copy brought to
+# the front from behind another window, from minimized, and as the date bar.
+# Usage: instance.sh DAYGLASS_BINARY
+set -uo pipefail
+
+program=${1:?path of the dayglass binary}
+home=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
+export XDG_RUNTIME_DIR=$home/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
+failures=0
+passes=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; passes=$((passes + 1)); }
+check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
+
+# The visible window of process $1 titled $2 (empty: untitled), waiting up to 5 s.
+window_of() {
+    local pid=$1 name=${2:-} id
+    for _ in $(seq 100); do
+        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
+# Whether window $1 becomes the active one within 3 s.
+becomes_active() {
+    for _ in $(seq 60); do
+        [[ $(active_window) && $(( $(active_window) )) == "$1" ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# Whether process $1 ends within 5 s; its status goes to $code.
+ends_soon() {
+    code=
+    for _ in $(seq 100); do
+        if ! kill -0 "$1" 2>/dev/null; then wait "$1"; code=$?; return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+set_double_boot() {
+    mkdir -p "$(dirname "$store")"
+    if grep -q '^DoubleBoot=' "$store" 2>/dev/null; then
+        sed -i "s/^DoubleBoot=.*/DoubleBoot=$1/" "$store"
+    else
+        printf '[FirstDay]\nDoubleBoot=%s\n' "$1" >> "$store"
+    fi
+}
+# Another program's window over the calendar, active, with the user typing in it.
+cover() {
+    xmessage -geometry 600x400+0+0 "a window in front" &
+    cover_pid=$!
+    for _ in $(seq 100); do
+        cover_win=$(xdotool search --onlyvisible --classname xmessage 2>/dev/null | head -n1)
+        [[ -n $cover_win ]] && break
+        sleep 0.05
+    done
+    [[ -n $cover_win ]] || { fail "the covering window shows"; return; }
+    xdotool windowactivate --sync "$cover_win" 2>/dev/null
+    xdotool mousemove --sync --window "$cover_win" 300 100 click 1 key shift
+    becomes_active "$cover_win" || fail "the covering window is active"
+}
+uncover() { kill "$cover_pid" 2>/dev/null; wait "$cover_pid" 2>/dev/null; }
+
+# --- A and B run beside each other; A ends; C may not start beside B ----------
+set_double_boot False
+"$program" & a=$!
+window_of $a Dayglass > /dev/null || fail "copy A shows"
+"$program" & b=$!
+b_win=$(window_of $b Dayglass) || fail "copy B shows beside A"
+kill $a; ends_soon $a || kill -9 $a
+set_double_boot True
+cover
+"$program" & c=$!
+check "C ends at once: B runs, though it started while A held the lock" 'ends_soon $c'
+check "C ends with status 0" '[[ $code == 0 ]]'
+check "C showed no window" '! xdotool search --onlyvisible --pid $c >/dev/null 2>&1'
+check "B comes to the front and is the active window" 'becomes_active $b_win'
+uncover
+
+# --- minimized by the window manager ------------------------------------------
+xdotool windowminimize --sync "$b_win" 2>/dev/null
+cover
+"$program" & c=$!
+check "a copy started while B is minimized ends" 'ends_soon $c'
+check "B is shown again and is the active window" 'becomes_active $b_win'
+check "B is not left minimized" '! xprop -id $b_win _NET_WM_STATE | grep -q HIDDEN'
+uncover
+
+# --- the date bar stands for the calendar ---------------------------------------
+xdotool mousemove --sync --window "$b_win" 50 70 click 3
+sleep 0.4
+xdotool key Down Down Down Return
+bar=$(window_of $b) || fail "最小化 shows the date bar"
+sleep 0.3
+cover
+"$program" & c=$!
+check "a copy started while B shows its date bar ends" 'ends_soon $c'
+check "the date bar comes to the front and is the active window" 'becomes_active ${bar:-0}'
+check "the calendar stays hidden behind the bar" 'xwininfo -id $b_win | grep -q IsUnMapped'
+uncover
+kill -9 $b; wait $b 2>/dev/null
+
+# --- no runtime directory: the lock is in ~/.cache, private -----------------------
+unset XDG_RUNTIME_DIR
+"$program" & d=$!
+window_of $d Dayglass > /dev/null || fail "a copy without a runtime directory shows"
+check "its lock folder is ~/.cache/Dayglass, mode 700" \
+    '[[ $(stat -c %a "$home/.cache/Dayglass" 2>/dev/null) == 700 ]]'
+"$program" & e=$!
+check "a second copy without a runtime directory ends at once" 'ends_soon $e'
+kill -9 $d; wait $d 2>/dev/null
+
+echo "$passes passed, $failures failed"
+[[ $failures -eq 0 ]]
