@@ -13,7 +13,5 @@ dayglass_add_test(tst_singleinstance_window SOURCES tst_singleinstance_window.cp
 
 # The real program: copies beside each other, and the running copy brought to
 # the front by a start that may not run beside it.
-add_test(NAME x11_single_copy
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/with-x11.sh ${CMAKE_SOURCE_DIR}/tests/x11/instance.sh
-            $<TARGET_FILE:dayglass>)
-set_tests_properties(x11_single_copy PROPERTIES LABELS "x11" TIMEOUT 300)
+dayglass_add_x11_command(x11_single_copy
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/instance.sh $<TARGET_FILE:dayglass>)
