@@ -1,12 +1,37 @@
 #include "dayeditor.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
 namespace dayglass {
 
-DayEditor::DayEditor(QString notesDirectory) : m_directory(std::move(notesDirectory)) {}
+namespace {
+
+// How long a save waits for another copy's save in the same folder.
+constexpr int kLockWaitMs = 5000;
+
+NotesSave FailedSave(const QString &path, const QString &reason)
+{
+    NotesSave save;
+    save.Ok = false;
+    save.Error = QStringLiteral(u"予定ファイル %1 を保存できません: %2")
+                     .arg(QDir::toNativeSeparators(path), reason);
+    return save;
+}
+
+} // namespace
+
+DayEditor::DayEditor(QString notesDirectory) : m_directory(std::move(notesDirectory))
+{
+    RemoveLeftoverSaves(m_directory);
+}
+
+QString DayEditor::KeepBothNotes(const QString &typed, const QString &other)
+{
+    return typed + QStringLiteral(u"\r\n【ほかで保存された予定】\r\n") + other;
+}
 
 std::optional<int> DayEditor::LeftForOpening(int screenWidth, int left, int expandedWidth,
                                              int savedLeft)
@@ -38,12 +63,7 @@ NotesLoad DayEditor::OpenDay(OleDate shownDate, int day)
     NotesPath = NotesFilePath(m_directory, shownDate);
     NotesLoad load = LoadDayNotes(NotesPath);
     Notes = load.Notes;
-    // Saving the empty month over a file that could not be read would wipe
-    // every note in it.
-    if (load.Ok)
-        m_unreadablePath.clear();
-    else
-        m_unreadablePath = NotesPath;
+    m_openedNote = Notes(day);
     return load;
 }
 
@@ -54,21 +74,51 @@ QString DayEditor::OpenNote() const
     return Notes(EditDay);
 }
 
-NotesSave DayEditor::SaveOpenDay(const QString &text)
+NotesSave DayEditor::SaveOpenDay(const QString &text, OnConflict onConflict)
 {
     // No day open yet: OK can be pressed through its access key while the
     // editor is still hidden.
     if (EditDay < 1 || EditDay > DayNotes::kDays)
         return {};
     Notes(EditDay) = text;
-    if (!m_unreadablePath.isEmpty() && NotesPath == m_unreadablePath) {
+    const QString folder = QFileInfo(NotesPath).absolutePath();
+    // The per-user folder may have been removed since start-up.
+    QDir().mkpath(folder);
+    const NotesFolderLock lock(folder, kLockWaitMs);
+    if (!lock.isLocked())
+        return FailedSave(NotesPath, lock.errorString());
+    // Saving over a file that could not be read would wipe every note in it.
+    const NotesLoad disk = LoadDayNotes(NotesPath);
+    if (!disk.Ok) {
         NotesSave refused;
         refused.Ok = false;
-        refused.Error = QStringLiteral(u"予定ファイル %1 を読み込めなかったため、上書きしません")
-                            .arg(QDir::toNativeSeparators(NotesPath));
+        refused.Error = QStringLiteral(u"予定ファイル %1 を読み込めないため、上書きしません。\n%2")
+                            .arg(QDir::toNativeSeparators(NotesPath), disk.Error);
         return refused;
     }
-    return SaveDayNotes(NotesPath, Notes);
+    const QString &onDisk = disk.Notes(EditDay);
+    QString record = text;
+    if (onDisk != m_openedNote && onDisk != text) {
+        if (text == m_openedNote) {
+            record = onDisk; // nothing was typed here: the newer text stands
+        } else if (onConflict == OnConflict::Ask) {
+            NotesSave conflict;
+            conflict.Ok = false;
+            conflict.Conflict = true;
+            conflict.OtherNote = onDisk;
+            return conflict;
+        } else {
+            record = KeepBothNotes(text, onDisk);
+        }
+    }
+    DayNotes month = disk.Notes;
+    month(EditDay) = record;
+    const NotesSave saved = SaveDayNotes(NotesPath, month);
+    if (saved.Ok) {
+        Notes = month;
+        m_openedNote = record;
+    }
+    return saved;
 }
 
 } // namespace dayglass

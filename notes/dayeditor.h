@@ -9,6 +9,7 @@ namespace dayglass {
 class DayEditor
 {
 public:
+    // Clears what saves killed halfway left in `notesDirectory`.
     explicit DayEditor(QString notesDirectory);
 
     // Where the window's left edge goes when the editor opens: if the widened
@@ -31,19 +32,40 @@ public:
     std::optional<int> TakeSavedLeft();
 
     // Opens `day` (1..31) of the month of `shownDate`: sets EditDay and
-    // NotesPath and loads that month. On a failed load the notes are empty,
-    // the error is returned, and saving stays refused until a later load of
-    // that file works. A day outside 1..31 changes nothing and gives Ok false.
+    // NotesPath and loads that month. On a failed load the notes are empty
+    // and the error is returned. A day outside 1..31 changes nothing and
+    // gives Ok false.
     NotesLoad OpenDay(OleDate shownDate, int day);
 
     // The note of the open day (empty before any opening).
     QString OpenNote() const;
 
-    // Puts `text` into the open day and writes the month. Before any day was
-    // opened (EditDay 0) nothing is written and the result is Ok. While the
-    // open month's file could not be read, nothing is written and the result
-    // is Ok false with a reason naming the file.
-    NotesSave SaveOpenDay(const QString &text);
+    // What a save does when the open day was changed in the file since it
+    // was opened (another copy of the program, a sync tool) and the file now
+    // holds a third text, neither the one opened nor `text`.
+    enum class OnConflict {
+        KeepBoth, // the record keeps `text`, then KeepBothNotes' heading and the other text
+        Ask,      // nothing is written; the result has Conflict and OtherNote
+    };
+
+    // Puts `text` into the open day and writes the month: under the notes
+    // folder's lock the file is read again as it is now, only the open day's
+    // record is replaced, and the month is written back, so the other days
+    // keep whatever was saved to them meanwhile. When the open day changed
+    // in the file while `text` is still the note that was opened, the file's
+    // text stays. Before any day was opened (EditDay 0) nothing is written
+    // and the result is Ok. While the month's file cannot be read, nothing
+    // is written and the result is Ok false with a reason naming the file;
+    // the next call reads it again.
+    NotesSave SaveOpenDay(const QString &text, OnConflict onConflict = OnConflict::KeepBoth);
+
+    // The user has seen `otherNote` (a conflict's OtherNote) and chose how
+    // to go on: the next save treats it as the note that was opened.
+    void AcceptOtherNote(const QString &otherNote) { m_openedNote = otherNote; }
+
+    // The record that keeps both texts of a conflict: the typed one, a
+    // heading line, then the one found in the file.
+    static QString KeepBothNotes(const QString &typed, const QString &other);
 
     int EditDay = 0;
     QString NotesPath;
@@ -52,7 +74,7 @@ public:
 
 private:
     QString m_directory;
-    QString m_unreadablePath; // the last opening could not read this file
+    QString m_openedNote; // the open day's note as the file held it at opening
 };
 
 } // namespace dayglass

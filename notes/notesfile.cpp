@@ -2,16 +2,20 @@
 
 #include "notesrecords.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace dayglass {
 namespace {
@@ -81,45 +85,168 @@ NotesLoad FailedLoad(const QString &path, const QString &reason)
     return load;
 }
 
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Closes `fd` when it goes out of scope.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+    // Closes now and tells whether the close, the last chance to hear of a
+    // failed write on some file systems, went well.
+    bool close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// The month file's bytes, read from a regular file of at most
+// kMaxNotesFileSize. Opened without blocking, so a FIFO at the path is
+// refused instead of waiting for a writer for ever.
+std::optional<QByteArray> ReadRegularFile(const QString &path, QString *reason)
+{
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(),
+                                   O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        *reason = SystemError(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        *reason = SystemError(errno);
+        return std::nullopt;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        *reason = QStringLiteral(u"フォルダーです");
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *reason = QStringLiteral(u"通常のファイルではありません");
+        return std::nullopt;
+    }
+    const auto tooBig = [reason] {
+        *reason = QStringLiteral(u"%1 MiB を超える大きさです").arg(kMaxNotesFileSize / (1024 * 1024));
+        return std::nullopt;
+    };
+    if (info.st_size > kMaxNotesFileSize)
+        return tooBig();
+    // The file may still grow while it is read: read one byte past the limit.
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
+    qsizetype total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > kMaxNotesFileSize)
+                return tooBig();
+            bytes.resize(std::min<qsizetype>(total * 2 + 4096, kMaxNotesFileSize + 1));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + total, static_cast<size_t>(bytes.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *reason = SystemError(errno);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    if (total > kMaxNotesFileSize)
+        return tooBig();
+    bytes.truncate(total);
+    return bytes;
+}
+
+// A new name beside `path` in the one pattern RemoveLeftoverSaves knows:
+// <name>.XXXXXX, six letters or digits.
+QString SaveInProgressPath(const QString &path)
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (;;) {
+        QString tail;
+        for (int i = 0; i < 6; ++i)
+            tail += QChar(kChars[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kChars - 1))]);
+        if (IsSaveInProgressName(QStringLiteral("000000.dat.") + tail))
+            return path + u'.' + tail;
+    }
+}
+
+bool WriteAll(int fd, const QByteArray &bytes)
+{
+    qsizetype written = 0;
+    errno = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        written += put;
+    }
+    return true;
+}
+
+// Flushes the folder's entries, so the rename that finished a save is on
+// disk too.
+bool SyncFolder(const QString &directory)
+{
+    const FileDescriptor dir(::open(QFile::encodeName(directory).constData(),
+                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Some file systems cannot flush a folder (EINVAL); their renames are
+    // as safe as they get.
+    return dir.get() >= 0 && (::fsync(dir.get()) == 0 || errno == EINVAL);
+}
+
 // One full attempt: a new file beside the old one, renamed over it only when
-// every byte was written, so a failure leaves the old file as it was.
+// every byte is on disk, so a failure leaves the old file as it was.
 // Returns the reason of a failure, empty on success.
 QString WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    // Unbuffered, so a short write (disk full, file size limit) shows in
-    // write()'s count: a buffered QSaveFile in Qt 6.4 commits the cut-off
-    // file and reports success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return QStringLiteral(u"途中までしか書き込めませんでした（ディスクの空きなど）");
+    // Replacing a link would cut it; the month is written where it points.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    const QString temp = SaveInProgressPath(target);
+    const QByteArray tempName = QFile::encodeName(temp);
+    // 0666 less the umask for a new month, the old file's mode otherwise.
+    FileDescriptor fd(::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return SystemError(errno);
+    struct stat old {};
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd.get(), old.st_mode & 07777);
+    QString reason;
+    if (!WriteAll(fd.get(), bytes))
+        reason = QStringLiteral(u"途中までしか書き込めませんでした（ディスクの空きなど）: %1")
+                     .arg(SystemError(errno == 0 ? EIO : errno));
+    else if (::fsync(fd.get()) != 0 || !fd.close())
+        reason = SystemError(errno);
+    else if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
+        reason = SystemError(errno);
+    if (!reason.isEmpty()) {
+        ::unlink(tempName.constData());
+        return reason;
     }
-    if (!file.commit())
-        return file.errorString();
+    if (!SyncFolder(QFileInfo(target).absolutePath()))
+        return QStringLiteral(u"フォルダーをディスクに書き出せません: %1").arg(SystemError(errno));
     return {};
 }
 
 } // namespace
-
-QString NotesDirectoryFor(const QString &programDirectory)
-{
-    const QFileInfo program(programDirectory);
-    if (program.isDir() && program.isWritable())
-        return programDirectory;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    // Without a home there is no better place; saves there report their failure.
-    if (data.isEmpty())
-        return programDirectory;
-    QDir().mkpath(data);
-    return data;
-}
-
-QString NotesDirectory()
-{
-    return NotesDirectoryFor(QCoreApplication::applicationDirPath());
-}
 
 QString NotesFilePath(const QString &directory, OleDate date)
 {
@@ -157,15 +284,11 @@ NotesLoad LoadDayNotes(const QString &path)
     // reach for now, and saving must not replace it.
     if (!info.exists() && !info.isSymLink())
         return {};
-    if (info.isDir())
-        return FailedLoad(path, QStringLiteral(u"フォルダーです"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FailedLoad(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return FailedLoad(path, file.errorString());
-    const auto notes = DecodeDayNotes(bytes);
+    QString reason;
+    const auto bytes = ReadRegularFile(path, &reason);
+    if (!bytes)
+        return FailedLoad(path, reason);
+    const auto notes = DecodeDayNotes(*bytes);
     if (!notes)
         return FailedLoad(path, QStringLiteral(u"CP932 とも UTF-8 とも読めないバイトがあります"));
     NotesLoad load;

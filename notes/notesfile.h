@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayglass/dates.h"
+#include "notesfolder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,16 +20,6 @@ struct DayNotes
     QString &operator()(int day) { return Notes[static_cast<std::size_t>(day - 1)]; }
     const QString &operator()(int day) const { return Notes[static_cast<std::size_t>(day - 1)]; }
 };
-
-// The directory the monthly files live in, chosen once at start-up: the
-// program's own directory, or the per-user data directory when that one is
-// not writable (an installed copy).
-QString NotesDirectory();
-
-// The choice NotesDirectory() makes for a program living in
-// `programDirectory`: that directory when it is writable, otherwise the
-// per-user data directory (created when missing).
-QString NotesDirectoryFor(const QString &programDirectory);
 
 // <directory>/<yyyymm>.dat for the month of `date` (no second "/" when the
 // directory already ends with one).
@@ -52,19 +43,30 @@ struct NotesLoad
     QString Error;      // why, when !Ok
 };
 
+// The largest month file read; anything bigger is no notes file.
+constexpr qint64 kMaxNotesFileSize = 16 * 1024 * 1024;
+
 // A missing file reads as 31 empty notes; a file that exists but cannot be
-// opened, read or decoded gives Ok false and the reason, naming the file.
+// opened, read or decoded, that is no regular file (a FIFO, a device), or
+// that is over kMaxNotesFileSize gives Ok false and the reason, naming the
+// file.
 NotesLoad LoadDayNotes(const QString &path);
 
 struct NotesSave
 {
     bool Ok = true;
     QString Error;
+    // The day had been changed in the file by someone else, to OtherNote,
+    // and nothing was written (only when the caller asked to be asked).
+    bool Conflict = false;
+    QString OtherNote;
 };
 
-// Writes the month beside the old file and replaces it in one step; one retry.
-// When both attempts fail the old file is untouched and Error names the file
-// and the reason.
+// Writes the month beside the old file (as <name>.XXXXXX), flushes it to
+// disk, renames it over the old one and flushes the folder, so a save
+// reported done survives a power cut; one retry. A link is followed and its
+// target replaced. When both attempts fail the old file is untouched and
+// Error names the file and the reason.
 NotesSave SaveDayNotes(const QString &path, const DayNotes &notes);
 
 } // namespace dayglass

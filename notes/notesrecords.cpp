@@ -5,6 +5,38 @@ namespace {
 
 constexpr char16_t kQuote = u'"';
 
+// The length of the line end or comma at the start of `text`: CR LF, and
+// any run of CRs before an LF (a file whose line ends were doubled in
+// transfer), count as one line end; so do a lone LF and a lone CR.
+qsizetype LineEndLength(QStringView text)
+{
+    if (text.front() != u'\r')
+        return 1;
+    qsizetype crs = 1;
+    while (crs < text.size() && text[crs] == u'\r')
+        ++crs;
+    return crs < text.size() && text[crs] == u'\n' ? crs + 1 : 1;
+}
+
+// Appends a note's text with each of its line breaks, whatever form the file
+// gave them, as the CR LF the editor writes.
+void AppendWithLineBreaks(QString &note, QStringView text)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        const qsizetype length = LineEndLength(text.sliced(i));
+        if (text[i + length - 1] != u'\n')
+            continue; // a lone CR is kept as it is
+        note += text.sliced(start, i - start);
+        note += QStringLiteral("\r\n");
+        i += length - 1;
+        start = i + 1;
+    }
+    note += text.sliced(start);
+}
+
 class RecordReader
 {
 public:
@@ -28,11 +60,11 @@ private:
         for (;;) {
             const qsizetype quote = m_text.indexOf(kQuote, m_pos);
             if (quote < 0) {
-                note += m_text.sliced(m_pos);
+                AppendWithLineBreaks(note, m_text.sliced(m_pos));
                 m_pos = m_text.size();
                 return note;
             }
-            note += m_text.sliced(m_pos, quote - m_pos);
+            AppendWithLineBreaks(note, m_text.sliced(m_pos, quote - m_pos));
             m_pos = quote + 1;
             if (m_rule == QuoteRule::Doubled && m_pos < m_text.size() && m_text[m_pos] == kQuote) {
                 note += kQuote;
@@ -61,9 +93,7 @@ private:
             ++m_pos;
         if (m_pos == m_text.size())
             return;
-        const QChar end = m_text[m_pos++];
-        if (end == u'\r' && m_pos < m_text.size() && m_text[m_pos] == u'\n')
-            ++m_pos;
+        m_pos += LineEndLength(m_text.sliced(m_pos));
     }
 
     static bool IsRecordEnd(QChar c) { return c == u',' || c == u'\r' || c == u'\n'; }

@@ -33,7 +33,9 @@ QString JoinRecords(const DayNotes &notes, QuoteRule rule);
 // of its line is skipped up to the line end, or up to a comma, which starts
 // the next record on the same line. A record left without its closing quote
 // runs to the end of the text. An unquoted record runs to the next comma or
-// line end. Line ends are CR LF, and a lone LF or CR.
+// line end. Line ends are CR LF, any run of CRs before an LF (doubled line
+// ends), and a lone LF or CR; inside a note each of them but the lone CR
+// reads as CR LF.
 DayNotes SplitRecords(QStringView text, QuoteRule rule);
 
 } // namespace dayglass

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringList>
@@ -28,6 +29,16 @@ inline dayglass::DayNotes MonthWith(const Days &days)
 inline QStringList AllDays(const dayglass::DayNotes &notes)
 {
     return QStringList(notes.Notes.begin(), notes.Notes.end());
+}
+
+// `notes` as a save and load give them back: every line break, a lone LF
+// included, is kept as CR LF.
+inline dayglass::DayNotes WithCrLf(dayglass::DayNotes notes)
+{
+    static const QRegularExpression loneLf(QStringLiteral("(?<!\r)\n"));
+    for (QString &note : notes.Notes)
+        note.replace(loneLf, QStringLiteral("\r\n"));
+    return notes;
 }
 
 inline QString FixturePath(const QString &name)

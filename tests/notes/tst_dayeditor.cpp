@@ -9,6 +9,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace dayglass;
 using namespace notestest;
@@ -59,6 +62,20 @@ private slots:
     void unreadableFileNeverOverwritten_data();
     void unreadableFileNeverOverwritten();
     void refusalBelongsToThatFile();
+
+    void savingOneDayKeepsTheOthers_data();
+    void savingOneDayKeepsTheOthers();
+    void secondCopyKeepsItsDay_data();
+    void secondCopyKeepsItsDay();
+    void sameDayChangedElsewhere_data();
+    void sameDayChangedElsewhere();
+    void askedConflictSavesOnceAccepted();
+    void copiesSavingAtOnceLoseNothing();
+    void saveWaitsForTheFolderLock();
+    void retrySavesOnceTheFileReads();
+    void leftoverSavesRemovedAtStart_data();
+    void leftoverSavesRemovedAtStart();
+    void readOnlyPortableFolderReportsFailedSave();
 
     void saveBeforeAnyOpening();
     void dayOutsideMonthRejected_data();
@@ -201,6 +218,282 @@ void TestDayEditor::refusalBelongsToThatFile()
 
     QCOMPARE(ReadBytes(pathOf(kNovember1997)), november);
     QCOMPARE(AllDays(LoadDayNotes(pathOf(kOctober1997)).Notes), AllDays(MonthWith({{1, QStringLiteral(u"十月")}})));
+}
+
+void TestDayEditor::savingOneDayKeepsTheOthers_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("CR LF") << "199711.dat";
+    QTest::newRow("CR CR LF") << "199711-crcrlf.dat";
+    QTest::newRow("LF only") << "199711-lf.dat";
+}
+
+void TestDayEditor::savingOneDayKeepsTheOthers()
+{
+    QFETCH(QString, file);
+    const DayNotes reference = LoadDayNotes(FixturePath(QStringLiteral("199711.dat"))).Notes;
+    QVERIFY(WriteBytes(pathOf(kNovember1997), ReadBytes(FixturePath(file))));
+
+    DayEditor editor(m_dir->path());
+    QVERIFY(editor.OpenDay(kNovember1997, 10).Ok);
+    QCOMPARE(AllDays(editor.Notes), AllDays(reference));
+    QVERIFY(editor.SaveOpenDay(QStringLiteral(u"十日")).Ok);
+
+    DayNotes expected = reference;
+    expected(10) = QStringLiteral(u"十日");
+    QCOMPARE(AllDays(LoadDayNotes(pathOf(kNovember1997)).Notes), AllDays(expected));
+}
+
+void TestDayEditor::secondCopyKeepsItsDay_data()
+{
+    QTest::addColumn<QString>("typedInA");
+    QTest::newRow("A saves a note") << QStringLiteral(u"Aの予定");
+    QTest::newRow("A saves without typing") << QString();
+}
+
+void TestDayEditor::secondCopyKeepsItsDay()
+{
+    // Two copies of the program, or one copy and a sync tool, on one month.
+    QFETCH(QString, typedInA);
+    DayEditor a(m_dir->path());
+    DayEditor b(m_dir->path());
+    QVERIFY(a.OpenDay(kNovember1997, 23).Ok);
+    QVERIFY(b.OpenDay(kNovember1997, 24).Ok);
+    QVERIFY(b.SaveOpenDay(QStringLiteral(u"Bの予定")).Ok);
+    DayNotes synced = LoadDayNotes(pathOf(kNovember1997)).Notes;
+    synced(5) = QStringLiteral(u"同期で届いた予定");
+    QVERIFY(WriteBytes(pathOf(kNovember1997), EncodeDayNotes(synced)));
+
+    const NotesSave save = a.SaveOpenDay(typedInA.isNull() ? a.OpenNote() : typedInA);
+    QVERIFY2(save.Ok, qPrintable(save.Error));
+    QCOMPARE(AllDays(LoadDayNotes(pathOf(kNovember1997)).Notes),
+             AllDays(MonthWith({{5, QStringLiteral(u"同期で届いた予定")},
+                                {23, typedInA},
+                                {24, QStringLiteral(u"Bの予定")}})));
+}
+
+void TestDayEditor::sameDayChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("onDisk"); // the day's text when the save starts
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<QString>("saved"); // the day's record afterwards
+    QTest::addColumn<bool>("conflict");
+
+    QTest::newRow("unchanged elsewhere: the typed text") << "old" << "old" << "mine" << true << "mine" << false;
+    QTest::newRow("changed elsewhere, nothing typed: the newer text stays")
+        << "old" << "theirs" << "old" << true << "theirs" << false;
+    QTest::newRow("changed elsewhere to the same text") << "old" << "same" << "same" << true << "same" << false;
+    QTest::newRow("both changed, not asked: both kept")
+        << "old" << "theirs" << "mine" << false << DayEditor::KeepBothNotes("mine", "theirs") << false;
+    QTest::newRow("both changed, asked: nothing written")
+        << "old" << "theirs" << "mine" << true << "theirs" << true;
+    QTest::newRow("filled elsewhere while opened empty, not asked")
+        << "" << "theirs" << "mine" << false << DayEditor::KeepBothNotes("mine", "theirs") << false;
+    QTest::newRow("emptied elsewhere, not asked: both kept")
+        << "old" << "" << "mine" << false << DayEditor::KeepBothNotes("mine", "") << false;
+}
+
+void TestDayEditor::sameDayChangedElsewhere()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, onDisk);
+    QFETCH(QString, typed);
+    QFETCH(bool, ask);
+    QFETCH(QString, saved);
+    QFETCH(bool, conflict);
+    const QString path = pathOf(kNovember1997);
+    QVERIFY(SaveDayNotes(path, MonthWith({{1, "first"}, {23, opened}})).Ok);
+    DayEditor editor(m_dir->path());
+    QVERIFY(editor.OpenDay(kNovember1997, 23).Ok);
+    QVERIFY(SaveDayNotes(path, MonthWith({{1, "first"}, {23, onDisk}})).Ok);
+
+    const NotesSave save =
+        editor.SaveOpenDay(typed, ask ? DayEditor::OnConflict::Ask : DayEditor::OnConflict::KeepBoth);
+    QCOMPARE(save.Conflict, conflict);
+    QCOMPARE(save.Ok, !conflict);
+    if (conflict)
+        QCOMPARE(save.OtherNote, onDisk);
+    QCOMPARE(AllDays(LoadDayNotes(path).Notes), AllDays(MonthWith({{1, "first"}, {23, saved}})));
+}
+
+void TestDayEditor::askedConflictSavesOnceAccepted()
+{
+    const QString path = pathOf(kNovember1997);
+    DayEditor editor(m_dir->path());
+    QVERIFY(editor.OpenDay(kNovember1997, 23).Ok);
+    QVERIFY(SaveDayNotes(path, MonthWith({{23, "theirs 1"}})).Ok);
+    NotesSave save = editor.SaveOpenDay("mine", DayEditor::OnConflict::Ask);
+    QVERIFY(save.Conflict);
+
+    // The user saw "theirs 1" and chose to write over it; meanwhile it
+    // changed again, so the question comes back with the newest text.
+    editor.AcceptOtherNote(save.OtherNote);
+    QVERIFY(SaveDayNotes(path, MonthWith({{23, "theirs 2"}})).Ok);
+    save = editor.SaveOpenDay("mine", DayEditor::OnConflict::Ask);
+    QVERIFY(save.Conflict);
+    QCOMPARE(save.OtherNote, QStringLiteral("theirs 2"));
+
+    editor.AcceptOtherNote(save.OtherNote);
+    save = editor.SaveOpenDay("mine", DayEditor::OnConflict::Ask);
+    QVERIFY2(save.Ok, qPrintable(save.Error));
+    QCOMPARE(LoadDayNotes(path).Notes(23), QStringLiteral("mine"));
+    // The heading of a kept pair stays in the original format.
+    QVERIFY(!EncodeDayNotes(MonthWith({{1, DayEditor::KeepBothNotes(u"予定"_qs, u"別"_qs)}}))
+                 .startsWith("\xEF\xBB\xBF"));
+}
+
+void TestDayEditor::copiesSavingAtOnceLoseNothing()
+{
+    // Two processes save their own day of one month as fast as they can.
+    // Each checks before every save that its last note is still in the
+    // file: a save that read the month before the other's rename and wrote
+    // after it would have put the other's older note back.
+    constexpr int kSaves = 150;
+    const QString dir = m_dir->path();
+    auto saver = [&](int day) {
+        DayEditor editor(dir);
+        for (int i = 1; i <= kSaves; ++i) {
+            if (!editor.OpenDay(kNovember1997, day).Ok)
+                return 2;
+            if (i > 1 && editor.OpenNote() != QString::number(i - 1))
+                return 3;
+            if (!editor.SaveOpenDay(QString::number(i)).Ok)
+                return 4;
+        }
+        return 0;
+    };
+    const pid_t first = ::fork();
+    if (first == 0)
+        ::_exit(saver(8));
+    const int second = saver(9);
+    int status = -1;
+    QCOMPARE(::waitpid(first, &status, 0), first);
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(second, 0);
+    const DayNotes month = LoadDayNotes(pathOf(kNovember1997)).Notes;
+    QCOMPARE(month(8), QString::number(kSaves));
+    QCOMPARE(month(9), QString::number(kSaves));
+}
+
+void TestDayEditor::saveWaitsForTheFolderLock()
+{
+    DayEditor editor(m_dir->path());
+    QVERIFY(editor.OpenDay(kNovember1997, 3).Ok);
+    {
+        const NotesFolderLock other(m_dir->path(), 0); // another copy saving, and stuck
+        QVERIFY(other.isLocked());
+        const NotesSave save = editor.SaveOpenDay("typed");
+        QVERIFY(!save.Ok);
+        QVERIFY2(save.Error.contains(editor.NotesPath), qPrintable(save.Error));
+        QVERIFY(!QFileInfo::exists(editor.NotesPath));
+    }
+    QVERIFY(editor.SaveOpenDay("typed").Ok);
+    QCOMPARE(LoadDayNotes(editor.NotesPath).Notes(3), QStringLiteral("typed"));
+}
+
+void TestDayEditor::retrySavesOnceTheFileReads()
+{
+    const QString path = pathOf(kNovember1997);
+    MakeUnreadable(path, Unreadable::BadCp932);
+    DayEditor editor(m_dir->path());
+    QVERIFY(!editor.OpenDay(kNovember1997, 23).Ok);
+    QVERIFY(!editor.SaveOpenDay(QStringLiteral(u"入力")).Ok);
+
+    // The file is mended while the editor stays open; the same save,
+    // tried again, now goes through and keeps the mended notes.
+    QVERIFY(WriteBytes(path, EncodeDayNotes(MonthWith({{1, "mended"}}))));
+    const NotesSave save = editor.SaveOpenDay(QStringLiteral(u"入力"));
+    QVERIFY2(save.Ok, qPrintable(save.Error));
+    QCOMPARE(AllDays(LoadDayNotes(path).Notes), AllDays(MonthWith({{1, "mended"}, {23, QStringLiteral(u"入力")}})));
+}
+
+void TestDayEditor::leftoverSavesRemovedAtStart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("directory");
+    QTest::addColumn<bool>("otherCopySaving");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("a killed save's file") << "199711.dat.Ab3xY9" << false << false << true;
+    QTest::newRow("kept while another copy is saving") << "199711.dat.Ab3xY9" << false << true << false;
+    QTest::newRow("a month file") << "199711.dat" << false << false << false;
+    QTest::newRow("five letters") << "199711.dat.Ab3xY" << false << false << false;
+    QTest::newRow("seven letters") << "199711.dat.Ab3xY9z" << false << false << false;
+    QTest::newRow("not a month") << "notes.txt.Ab3xY9" << false << false << false;
+    QTest::newRow("mixed case, no digit") << "199711.dat.qWeRtY" << false << false << true;
+    QTest::newRow("a user's backup") << "199711.dat.backup" << false << false << false;
+    QTest::newRow("a user's BACKUP") << "199711.dat.BACKUP" << false << false << false;
+    QTest::newRow("a user's Backup") << "199711.dat.Backup" << false << false << false;
+    QTest::newRow("a user's old123") << "199711.dat.old123" << false << false << false;
+    QTest::newRow("punctuation") << "199711.dat.Ab-xY9" << false << false << false;
+    QTest::newRow("a folder of that name") << "199711.dat.Ab3xY9" << true << false << false;
+}
+
+void TestDayEditor::leftoverSavesRemovedAtStart()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, directory);
+    QFETCH(bool, otherCopySaving);
+    QFETCH(bool, removed);
+    const QString path = m_dir->filePath(name);
+    QVERIFY(directory ? QDir().mkdir(path) : WriteBytes(path, "\"half"));
+    {
+        std::optional<NotesFolderLock> other;
+        if (otherCopySaving)
+            other.emplace(m_dir->path(), 0);
+        DayEditor editor(m_dir->path());
+    }
+    QCOMPARE(QFileInfo::exists(path), !removed);
+}
+
+void TestDayEditor::readOnlyPortableFolderReportsFailedSave()
+{
+    // A portable folder the user can no longer write to: its notes still
+    // show, and saving says it failed instead of going elsewhere. Root
+    // writes through modes, so as root the check runs as nobody.
+    const QString dir = m_dir->filePath(QStringLiteral("portable-copy"));
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(WriteBytes(dir + QStringLiteral("/portable"), ""));
+    QVERIFY(WriteBytes(NotesFilePath(dir, kNovember1997), ReadBytes(FixturePath(QStringLiteral("199711.dat")))));
+    const QByteArray before = ReadBytes(NotesFilePath(dir, kNovember1997));
+    const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner
+        | QFile::ExeGroup | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(m_dir->path(), readable));
+    QVERIFY(QFile::setPermissions(dir, readable));
+    QVERIFY(QFile::setPermissions(NotesFilePath(dir, kNovember1997), QFile::ReadOwner | QFile::ReadOther));
+
+    const auto check = [&]() -> int {
+        if (NotesDirectoryFor(dir) != dir)
+            return 2;
+        DayEditor editor(dir);
+        if (!editor.OpenDay(kNovember1997, 23).Ok || editor.OpenNote() != QStringLiteral(u"勤労感謝の日、実家へ"))
+            return 3;
+        const NotesSave save = editor.SaveOpenDay(QStringLiteral(u"書けない"));
+        if (save.Ok || !save.Error.contains(NotesFilePath(dir, kNovember1997)))
+            return 4;
+        return 0;
+    };
+    int result = -1;
+    if (::geteuid() != 0) {
+        result = check();
+    } else {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(9);
+            ::_exit(check());
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        result = WEXITSTATUS(status);
+    }
+    QFile::setPermissions(m_dir->path(), readable | QFile::WriteOwner);
+    QFile::setPermissions(dir, readable | QFile::WriteOwner);
+    QCOMPARE(result, 0);
+    QCOMPARE(ReadBytes(NotesFilePath(dir, kNovember1997)), before);
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{"199711.dat", "portable"}));
 }
 
 void TestDayEditor::saveBeforeAnyOpening()

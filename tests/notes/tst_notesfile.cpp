@@ -5,12 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 using namespace dayglass;
@@ -58,6 +60,8 @@ private slots:
 
     void fixturesRead_data();
     void fixturesRead();
+    void lineEndFormsReadAlike_data();
+    void lineEndFormsReadAlike();
     void quoteFreeFixturesWrittenByteForByte_data();
     void quoteFreeFixturesWrittenByteForByte();
     void encodedBytes_data();
@@ -71,6 +75,8 @@ private slots:
     void undecodableFileReported_data();
     void undecodableFileReported();
     void directoryAtPathReported();
+    void onlyRegularFilesRead_data();
+    void onlyRegularFilesRead();
     void missingFileReadsEmpty();
 
     void failedSaveReported_data();
@@ -79,7 +85,8 @@ private slots:
 
     void filePath_data();
     void filePath();
-    void writableProgramDirectoryChosen();
+    void notesDirectoryChosen_data();
+    void notesDirectoryChosen();
     void unwritableProgramDirectoryFallsBack_data();
     void unwritableProgramDirectoryFallsBack();
 
@@ -126,6 +133,25 @@ void TestNotesFile::fixturesRead()
     const NotesLoad load = LoadDayNotes(FixturePath(file));
     QVERIFY2(load.Ok, qPrintable(load.Error));
     QCOMPARE(AllDays(load.Notes), AllDays(MonthWith(expected)));
+}
+
+void TestNotesFile::lineEndFormsReadAlike_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("CR CR LF: doubled line ends") << "199711-crcrlf.dat";
+    QTest::newRow("LF only") << "199711-lf.dat";
+}
+
+void TestNotesFile::lineEndFormsReadAlike()
+{
+    QFETCH(QString, file);
+    const NotesLoad reference = LoadDayNotes(FixturePath(QStringLiteral("199711.dat")));
+    QVERIFY(reference.Ok);
+    const NotesLoad load = LoadDayNotes(FixturePath(file));
+    QVERIFY2(load.Ok, qPrintable(load.Error));
+    QCOMPARE(AllDays(load.Notes), AllDays(reference.Notes));
+    // Written back, the month is the original file byte for byte.
+    QCOMPARE(EncodeDayNotes(load.Notes), ReadBytes(FixturePath(QStringLiteral("199711.dat"))));
 }
 
 void TestNotesFile::quoteFreeFixturesWrittenByteForByte_data()
@@ -221,7 +247,7 @@ void TestNotesFile::monthSurvivesSaveAndLoad()
     QCOMPARE(ReadBytes(path).startsWith("\xEF\xBB\xBF"), byteOrderMark);
     const NotesLoad load = LoadDayNotes(path);
     QVERIFY2(load.Ok, qPrintable(load.Error));
-    QCOMPARE(AllDays(load.Notes), AllDays(month));
+    QCOMPARE(AllDays(load.Notes), AllDays(WithCrLf(month)));
 }
 
 void TestNotesFile::everyCharacterSurvives()
@@ -241,7 +267,7 @@ void TestNotesFile::everyCharacterSurvives()
         const QByteArray bytes = EncodeDayNotes(month);
         codePageMonths += bytes.startsWith("\xEF\xBB\xBF") ? 0 : 1;
         const auto back = DecodeDayNotes(bytes);
-        if (!back || AllDays(*back) != AllDays(month))
+        if (!back || AllDays(*back) != AllDays(WithCrLf(month)))
             QFAIL(qPrintable(QStringLiteral("U+%1 damaged").arg(c.toUcs4().value(0), 4, 16, QLatin1Char('0'))));
     }
     // CP932 holds some 9,400 of them, its user-defined area included.
@@ -323,6 +349,52 @@ void TestNotesFile::directoryAtPathReported()
     const NotesLoad load = LoadDayNotes(path);
     QVERIFY(!load.Ok);
     QVERIFY2(load.Error.contains(path), qPrintable(load.Error));
+}
+
+void TestNotesFile::onlyRegularFilesRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("FIFO: refused at once, not waited on") << "fifo" << false;
+    QTest::newRow("link to /dev/zero") << "zero" << false;
+    QTest::newRow("link to a directory") << "dirlink" << false;
+    QTest::newRow("one byte over 16 MiB") << "huge" << false;
+    QTest::newRow("exactly 16 MiB still reads") << "limit" << true;
+    QTest::newRow("link to a month file reads") << "filelink" << true;
+}
+
+void TestNotesFile::onlyRegularFilesRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, readable);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("199711.dat"));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == "dirlink") {
+        QVERIFY(QFile::link(dir.path(), path));
+    } else if (kind == "filelink") {
+        QVERIFY(QFile::link(FixturePath(QStringLiteral("199711.dat")), path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(kMaxNotesFileSize + (kind == "huge" ? 1 : 0)));
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    const NotesLoad load = LoadDayNotes(path);
+    QVERIFY2(timer.elapsed() < 10000, "the read waited");
+    QCOMPARE(load.Ok, readable);
+    if (!readable) {
+        QVERIFY2(load.Error.contains(QStringLiteral(u"読み込めません")), qPrintable(load.Error));
+        QVERIFY2(load.Error.contains(path), qPrintable(load.Error));
+        QCOMPARE(AllDays(load.Notes), AllDays(DayNotes{}));
+    }
 }
 
 void TestNotesFile::missingFileReadsEmpty()
@@ -415,9 +487,71 @@ void TestNotesFile::filePath()
     QCOMPARE(NotesFilePath(directory, date), expected);
 }
 
-void TestNotesFile::writableProgramDirectoryChosen()
+namespace {
+
+using Files = QMap<QString, QByteArray>; // name -> bytes
+
+// Points XDG_DATA_HOME at `dataHome` while it lives.
+class DataHome
 {
-    QCOMPARE(NotesDirectoryFor(m_dir.path()), m_dir.path());
+public:
+    explicit DataHome(const QString &dataHome)
+        : m_had(qEnvironmentVariableIsSet("XDG_DATA_HOME")), m_old(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    }
+    ~DataHome()
+    {
+        if (m_had)
+            qputenv("XDG_DATA_HOME", m_old);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+void TestNotesFile::notesDirectoryChosen_data()
+{
+    // Files in the program's folder, and whether its notes stay there.
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("besideProgram");
+
+    QTest::newRow("plain writable folder: the per-user data folder") << Files{{"dayglass", "ELF"}} << false << false;
+    QTest::newRow("empty file named portable") << Files{{"portable", ""}} << false << true;
+    QTest::newRow("portable that is not empty is no marker") << Files{{"portable", "#!/bin/sh"}} << false << false;
+    QTest::newRow("a month file already there") << Files{{"199711.dat", "\"\"\r\n"}} << false << true;
+    QTest::newRow("other .dat files are no month files")
+        << Files{{"notes.dat", ""}, {"19971.dat", ""}, {"1997110.dat", ""}} << false << false;
+    QTest::newRow("read-only portable folder keeps its notes") << Files{{"portable", ""}} << true << true;
+    QTest::newRow("read-only folder with months keeps them") << Files{{"202612.dat", ""}} << true << true;
+}
+
+void TestNotesFile::notesDirectoryChosen()
+{
+    QFETCH(Files, files);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, besideProgram);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(program));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QVERIFY(WriteBytes(program + u'/' + it.key(), it.value()));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+
+    const DataHome home(dir.filePath(QStringLiteral("data")));
+    const QString chosen = NotesDirectoryFor(program);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(chosen, besideProgram ? program : dir.filePath(QStringLiteral("data/Dayglass")));
+    QVERIFY(QFileInfo(chosen).isDir());
 }
 
 void TestNotesFile::unwritableProgramDirectoryFallsBack_data()

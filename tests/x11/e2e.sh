@@ -6,7 +6,7 @@ set -uo pipefail
 
 shots=${2:-}
 home=$(mktemp -d)
-# A copy of its own, so the notes it keeps beside itself land in $home.
+# A copy of its own, in a folder of $home.
 mkdir -p "$home/bin"
 cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
 program=$home/bin/dayglass
@@ -161,8 +161,8 @@ StayOnTop=False
 actual=$(sed '/^Left=/d; /^Top=/d; /^MinLeft=/d; /^MinTop=/d' "$store")
 check "the settings file holds exactly the expected keys and values" '[[ "$actual" == "$expected" ]]'
 [[ "$actual" == "$expected" ]] || diff <(echo "$expected") <(echo "$actual")
-check "the note was saved beside the program" \
-    'grep -q "dentist at 10" "$home"/bin/*.dat'
+check "the note was saved in the per-user data folder, not beside the program" \
+    'grep -q "dentist at 10" "$XDG_DATA_HOME"/Dayglass/*.dat && ! ls "$home"/bin/*.dat 2>/dev/null'
 
 # --- a single running copy -------------------------------------------------
 sed -i 's/^DoubleBoot=False/DoubleBoot=True/' "$store"

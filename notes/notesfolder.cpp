@@ -1,0 +1,136 @@
+#include "notesfolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dayglass {
+namespace {
+
+bool IsMonthFileName(const QString &name)
+{
+    static const QRegularExpression month(QStringLiteral("^[0-9]{6}\\.dat$"));
+    return month.match(name).hasMatch();
+}
+
+// A copy unpacked with its old notes keeps them beside it; so does one that
+// was made portable on purpose.
+bool IsPortableFolder(const QString &programDirectory)
+{
+    const QDir dir(programDirectory);
+    if (!dir.exists())
+        return false;
+    const QFileInfo marker(dir.filePath(QStringLiteral("portable")));
+    if (marker.isFile() && marker.size() == 0)
+        return true;
+    const QStringList months =
+        dir.entryList({QStringLiteral("*.dat")}, QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(months.begin(), months.end(), IsMonthFileName);
+}
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+QString NotesDirectoryFor(const QString &programDirectory)
+{
+    if (IsPortableFolder(programDirectory))
+        return programDirectory;
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // No home at all: the program's folder is all there is, and saves there
+    // report their failure.
+    if (dataHome.isEmpty())
+        return programDirectory;
+    const QString data = dataHome + QStringLiteral("/Dayglass");
+    QDir().mkpath(data);
+    return data;
+}
+
+QString NotesDirectory()
+{
+    return NotesDirectoryFor(QCoreApplication::applicationDirPath());
+}
+
+NotesFolderLock::NotesFolderLock(const QString &directory, int waitMs)
+{
+    m_fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = SystemError(errno);
+        return;
+    }
+    // Saves hold it for milliseconds; a short poll keeps the wait bounded.
+    for (int waited = 0;; waited += 10) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_locked = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            m_error = SystemError(errno);
+            return;
+        }
+        if (waited >= waitMs)
+            break;
+        QThread::msleep(10);
+    }
+    m_error = QStringLiteral(u"ほかの Dayglass が保存中です");
+}
+
+NotesFolderLock::~NotesFolderLock()
+{
+    // Closing the last descriptor releases the flock.
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool IsSaveInProgressName(const QString &name)
+{
+    static const QRegularExpression temp(QStringLiteral("^[0-9]{6}\\.dat\\.([A-Za-z0-9]{6})$"));
+    const QRegularExpressionMatch match = temp.match(name);
+    if (!match.hasMatch())
+        return false;
+    // Random letters mix cases; a user's own "199711.dat.backup", "BACKUP"
+    // or "Backup" does not, and is never taken for a leftover.
+    const QString tail = match.captured(1);
+    const bool upper = std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.isUpper(); });
+    const bool lower = std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.isLower(); });
+    const bool capitalisedWord = tail.front().isUpper() && tail.sliced(1).isLower();
+    return upper && lower && !capitalisedWord;
+}
+
+int RemoveLeftoverSaves(const QString &directory)
+{
+    const QDir dir(directory);
+    if (!dir.exists())
+        return 0;
+    // Every save writes its file under this hold; holding it ourselves means
+    // no file of that pattern is still being written.
+    const NotesFolderLock lock(directory, 0);
+    if (!lock.isLocked())
+        return 0;
+    int removed = 0;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !IsSaveInProgressName(entry.fileName()))
+            continue;
+        if (QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace dayglass
