@@ -1,4 +1,5 @@
 #include "application.h"
+#include "commandline.h"
 #include "frmdayglass.h"
 #include "platform.h"
 
@@ -6,6 +7,10 @@
 
 int main(int argc, char *argv[])
 {
+    // --help, --version, a wrong option and a missing display end here,
+    // before Qt opens a display.
+    if (const auto status = dayglass::HandleCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     dayglass::PrepareApplication();
 

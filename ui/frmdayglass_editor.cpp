@@ -2,6 +2,7 @@
 // widening the window and hidden by narrowing it again.
 
 #include "colorscheme.h"
+#include "artwork.h"
 #include "fonts.h"
 #include "frmdayglass.h"
 #include "platform.h"
@@ -81,11 +82,12 @@ void frmDayglass::createEditor()
     cmdOK->setDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &frmDayglass::CloseDayEditor);
 
+    const QScreen *screen = ScreenOf(this);
     Image1 = new QLabel(this);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/dayglass/image1.png")));
+    Image1->setPixmap(ArtworkPixmap(Artwork::WritingHand, TwipsRect(0, 0, 480, 480, screen).size(),
+                                    devicePixelRatioF()));
     Image1->setScaledContents(true);
 
-    const QScreen *screen = ScreenOf(this);
     lblTargetDay->setGeometry(TwipsRect(1680, 0, 2415, 255, screen));
     lblHoliday->setGeometry(TwipsRect(4200, 0, 1455, 225, screen));
     txtSchedule->setGeometry(TwipsRect(1680, 240, 2775, 1470, screen));

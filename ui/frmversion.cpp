@@ -2,6 +2,7 @@
 
 #include "screencentring.h"
 
+#include "artwork.h"
 #include "dialogkeys.h"
 #include "fonts.h"
 #include "twips.h"
@@ -39,7 +40,7 @@ void frmVersion::createControls()
     Image1 = new QLabel(this);
     Image1->setGeometry(TwipsRect(5160, 1560, 480, 480, screen));
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QApplication::windowIcon().pixmap(Image1->size()));
+    Image1->setPixmap(ArtworkPixmap(Artwork::ProgramIcon, Image1->size(), devicePixelRatioF()));
 
     // A sunken rule across the box: the frame is three pixels high and draws
     // its two-pixel line in the middle, on the rule's own height.

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The real program's command line: what it prints and its exit status, with
+# and without a display. Usage: cli.sh DAYGLASS_BINARY
+set -uo pipefail
+
+program=${1:?path of the dayglass binary}
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+failures=0
+passes=0
+version=$(sed -n 's/^project(Dayglass VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+
+# name | environment | arguments | status | stdout, stderr: a pattern, or EMPTY
+while IFS='|' read -r name environment arguments status out err; do
+    [[ -z $name ]] && continue
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $environment \
+        timeout 10 "$program" $arguments >"$home/out" 2>"$home/err"
+    got=$?
+    problems=()
+    [[ $got == "$status" ]] || problems+=("status $got, wanted $status")
+    for stream in out err; do
+        pattern=${!stream}
+        if [[ $pattern == EMPTY ]]; then
+            [[ -s $home/$stream ]] && problems+=("std$stream not empty: $(head -c 200 "$home/$stream")")
+        elif ! grep -Eq -- "$pattern" "$home/$stream"; then
+            problems+=("std$stream lacks /$pattern/: $(head -c 200 "$home/$stream")")
+        fi
+    done
+    if [[ $status == 1 && $(wc -l <"$home/err") -ne 1 ]]; then
+        problems+=("not one line on stderr: $(head -c 400 "$home/err")")
+    fi
+    if [[ ${#problems[@]} -eq 0 ]]; then
+        echo "PASS: $name"; passes=$((passes + 1))
+    else
+        echo "FAIL: $name: ${problems[*]}"; failures=$((failures + 1))
+    fi
+done <<ROWS
+--help without a display|HOME=$home|--help|0|^Usage: dayglass \[options\]|EMPTY
+-h|HOME=$home|-h|0|--version|EMPTY
+--version without a display|HOME=$home|--version|0|^dayglass $version\$|EMPTY
+-v|HOME=$home|-v|0|^dayglass $version\$|EMPTY
+unknown option|HOME=$home|--bogus|2|EMPTY|Unknown option 'bogus'
+unknown short option|HOME=$home|-q|2|EMPTY|Unknown option 'q'
+an argument|HOME=$home|notes.dat|2|EMPTY|Unexpected argument 'notes.dat'
+-platform without its value|HOME=$home|-platform|2|EMPTY|Missing value
+no display at all|HOME=$home||1|EMPTY|^dayglass: cannot open a display
+an X display that does not answer|DISPLAY=:4095||1|EMPTY|^dayglass: cannot open a display: DISPLAY=:4095 does not answer
+a Wayland display that does not answer|WAYLAND_DISPLAY=nowhere-$$||1|EMPTY|^dayglass: cannot open a display
+the user's xcb without X|QT_QPA_PLATFORM=xcb||1|EMPTY|^dayglass: cannot open a display: DISPLAY is not set
+ROWS
+
+echo "$passes passed, $failures failed"
+[[ $failures -eq 0 ]]

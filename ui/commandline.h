@@ -1,0 +1,35 @@
+#pragma once
+
+// The command line, handled before QApplication exists: --help and --version
+// print and end the program without opening a display, a wrong option ends it
+// with status 2, and a session without a usable display with status 1.
+
+#include <QStringList>
+
+#include <optional>
+
+namespace dayglass {
+
+// What the command line asked for, Qt's own options (-platform, -display,
+// -style...) set aside for QApplication.
+struct CommandLine
+{
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    QString error;              // for Action::Error: what was wrong
+    QString platformArgument;   // the value of -platform, empty when absent
+    QString displayArgument;    // the value of -display, empty when absent
+};
+
+// Parses `arguments` (the program's name first).
+CommandLine ParseCommandLine(const QStringList &arguments);
+
+// The text --help prints, for a program started as `programName`.
+QString HelpText(const QString &programName);
+
+// Runs everything that comes before the first window: parses argv, prints
+// help, the version or an error, and chooses the display platform. Returns the
+// exit status when the program must end now, nothing when it can start.
+std::optional<int> HandleCommandLine(int argc, char **argv);
+
+} // namespace dayglass
