@@ -256,6 +256,23 @@ QString NotesFilePath(const QString &directory, OleDate date)
     return directory + u'/' + name;
 }
 
+QString WithCrLfLineBreaks(QStringView text)
+{
+    QString note;
+    note.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            note += c;
+            continue;
+        }
+        note += QStringLiteral("\r\n");
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return note;
+}
+
 QByteArray EncodeDayNotes(const DayNotes &notes)
 {
     // A CP932 file is read by the original rule, which ends a record at its

@@ -25,6 +25,10 @@ struct DayNotes
 // directory already ends with one).
 QString NotesFilePath(const QString &directory, OleDate date);
 
+// `text` with each of its line breaks (CR LF, a lone LF, a lone CR) as the
+// CR LF a month's file keeps inside a note.
+QString WithCrLfLineBreaks(QStringView text);
+
 // The bytes of a month's file: 31 quoted records, CR LF, CP932. A month
 // whose notes hold a double quote, or a character CP932 cannot, is written
 // as UTF-8 with a byte-order mark instead, with each quote inside a note
