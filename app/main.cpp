@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "frmdayglass.h"
 #include "platform.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 
@@ -16,6 +17,13 @@ int main(int argc, char *argv[])
 
     dayglass::Preferences prefs;
     dayglass::frmDayglass calendar(prefs);
+    // A request to end from outside runs the exit sequence and ends normally,
+    // so the lock is released by the usual teardown.
+    dayglass::TerminationSignals termination;
+    QObject::connect(&termination, &dayglass::TerminationSignals::received, &calendar, [&] {
+        calendar.EndSession();
+        QCoreApplication::exit(0);
+    });
     if (!calendar.Load())
         return 0;
     dayglass::ShowToolWindow(&calendar);

@@ -158,6 +158,11 @@ void putPreference(QSettings &store, const PreferenceKey &entry, const Preferenc
 
 } // namespace
 
+QString SettingsFileName(const QString &application)
+{
+    return openStore(application)->fileName();
+}
+
 QString ReadSetting(const QString &application, const QString &section, const QString &key,
                     const QString &defaultText)
 {

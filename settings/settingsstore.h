@@ -17,6 +17,10 @@ namespace dayglass {
 // Every write reaches the disk before the call returns; nothing is ever deleted.
 inline const QString kApplicationName = QStringLiteral("Dayglass");
 
+// Where the store keeps the values of `application`: the file's path, or the
+// registry branch on Windows. For messages that name what could not be written.
+QString SettingsFileName(const QString &application = kApplicationName);
+
 // The stored text of section/key, or `defaultText` when the key is absent.
 QString ReadSetting(const QString &application, const QString &section, const QString &key,
                     const QString &defaultText);

@@ -260,7 +260,8 @@ void frmCustomize::cmdOK_Click()
     else if (optMonday->isChecked())
         m_prefs.FirstDay = 1;
     m_prefs.DoubleBoot = chkDoubleBoot->isChecked();
-    WriteDoubleBoot(m_prefs.DoubleBoot);
+    if (!WriteDoubleBoot(m_prefs.DoubleBoot) && m_calendar)
+        m_calendar->ReportSettingsFailure();
     m_prefs.StayOnTop = chkStayOnTop->isChecked();
     if (m_calendar) {
         ApplyStayOnTop(m_calendar, m_prefs.StayOnTop);

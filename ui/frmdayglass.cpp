@@ -44,6 +44,9 @@ void ShowOkMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Dayglass"), text, QMessageBox::Ok,
                     parent);
+    // Messages can quote a note or a path: never read as markup, and copyable.
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
 }
 
@@ -441,6 +444,8 @@ void frmDayglass::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!txtSchedule)
         QTimer::singleShot(0, this, &frmDayglass::EnsureEditor);
+    if (!std::exchange(m_recoveryChecked, true))
+        QTimer::singleShot(0, this, &frmDayglass::ShowRecoveredNotes);
 }
 
 // --- popup menu commands ------------------------------------------------
@@ -456,7 +461,7 @@ void frmDayglass::RememberPosition()
 {
     if (!WriteWindowPosition(StoredWindow::Calendar, {static_cast<float>(LeftTwips(this)),
                                                       static_cast<float>(TopTwips(this))}))
-        m_messageBox(this, QStringLiteral("位置を記憶できませんでした。設定を書き込めません。"));
+        ReportSettingsFailure(QStringLiteral("位置を記憶できませんでした。"));
 }
 
 void frmDayglass::OpenSettings()
@@ -484,6 +489,14 @@ frmMinimum *frmDayglass::DateBar()
     if (!m_dateBar) {
         m_dateBar = new frmMinimum(m_prefs, this);
         connect(m_dateBar, &frmMinimum::restoreRequested, this, &frmDayglass::RestoreFromDateBar);
+        // Reported once the bar is gone; the exit reports its own writes.
+        connect(
+            m_dateBar, &frmMinimum::settingsNotWritten, this,
+            [this] {
+                if (!m_unloaded)
+                    ReportSettingsFailure();
+            },
+            Qt::QueuedConnection);
         // A bar closed some other way (the window manager's close) must not
         // leave the calendar hidden with nothing on screen.
         connect(m_dateBar, &QObject::destroyed, this, [this] {
@@ -517,48 +530,6 @@ void frmDayglass::RestoreFromDateBar()
     ShowToolWindow(this);
     if (m_editorOpen)
         txtSchedule->setFocus();
-}
-
-// --- exit ---------------------------------------------------------------
-
-void frmDayglass::closeEvent(QCloseEvent *event)
-{
-    if (m_unloaded) {
-        event->accept();
-        return;
-    }
-    // The note typed since the editor opened is saved first; when that fails
-    // the program stays, with the note on screen, until the user decides.
-    if (m_editorOpen && !saveOpenNote()) {
-        event->ignore();
-        return;
-    }
-    Unload();
-    event->accept();
-    QCoreApplication::quit();
-}
-
-void frmDayglass::CommitSessionData()
-{
-    if (m_unloaded)
-        return;
-    if (m_editorOpen)
-        m_editor.SaveOpenDay(openNoteText());
-    WritePreferences(m_prefs);
-    if (m_dateBar)
-        WriteWindowPosition(StoredWindow::DateBar, {static_cast<float>(LeftTwips(m_dateBar)),
-                                                    static_cast<float>(TopTwips(m_dateBar))});
-}
-
-void frmDayglass::Unload()
-{
-    m_unloaded = true;
-    Timer1->stop();
-    WritePreferences(m_prefs);
-    if (m_dateBar)
-        m_dateBar->close();
-    if (m_menu)
-        m_menu->close();
 }
 
 } // namespace dayglass

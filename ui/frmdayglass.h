@@ -110,7 +110,21 @@ public:
 
     // The desktop session is ending: save what the exit would save, without
     // asking anything and without ending the program (the session does).
+    // A note that cannot be saved is kept for the next start.
     void CommitSessionData();
+
+    // A termination signal: the exit sequence without a question (a note that
+    // cannot be saved is kept for the next start), then the window closes.
+    // The caller ends the event loop.
+    void EndSession();
+
+    // Notes kept from an earlier run that could not save them: each is shown
+    // with its date and text, once.
+    void ShowRecoveredNotes();
+
+    // One message that the settings could not be written, naming the file;
+    // `lead` says what was lost.
+    void ReportSettingsFailure(const QString &lead = QStringLiteral("設定を保存できませんでした。"));
     OleDate now() const { return m_clock(); }
 
     // The controls, by the names the program's code uses for them (the
@@ -161,6 +175,8 @@ private:
     void navigate(const NavigationResult &result);
     void showRangeMessage();
     void Unload();
+    bool unloadWindows();
+    void keepOpenNote();
     // Saves the open day; when that fails the user chooses: try again, go on
     // without saving, or stay (false) with the note on screen.
     bool saveOpenNote();
@@ -188,6 +204,9 @@ private:
     QPointer<frmMinimum> m_dateBar;
     std::unique_ptr<SingleInstance> m_singleInstance;
     bool m_unloaded = false;
+    bool m_recoveryChecked = false;
+    OleDate m_openDate = 0;  // the day open in the editor
+    QString m_keptNote;      // the text last kept for the next start
 };
 
 } // namespace dayglass

@@ -150,6 +150,7 @@ void frmDayglass::OpenDayEditor(int cell)
     txtSchedule->setFocus();
 
     const OleDate date = MakeDate(YearOf(m_state.ShownDate), MonthOf(m_state.ShownDate), day);
+    m_openDate = date;
     lblTargetDay->setText(QString::fromStdString(FormatDate(date, "yyyy年m月d日の予定")));
     FitTitle(lblTargetDay);
     lblHoliday->clear();

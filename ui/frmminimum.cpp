@@ -121,8 +121,11 @@ void frmMinimum::mouseDoubleClickEvent(QMouseEvent *event)
 
 void frmMinimum::closeEvent(QCloseEvent *event)
 {
-    WriteWindowPosition(StoredWindow::DateBar,
-                        {static_cast<float>(LeftTwips(this)), static_cast<float>(TopTwips(this))});
+    m_positionWritten = WriteWindowPosition(
+        StoredWindow::DateBar,
+        {static_cast<float>(LeftTwips(this)), static_cast<float>(TopTwips(this))});
+    if (!m_positionWritten)
+        emit settingsNotWritten();
     event->accept();
 }
 

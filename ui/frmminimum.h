@@ -31,12 +31,17 @@ public:
     void setDateText(const QString &text);
     QString dateText() const;
 
+    // Whether the last close wrote the position (true before any close).
+    bool positionWritten() const { return m_positionWritten; }
+
     QLabel *lblMinimum = nullptr;
 
 signals:
     // A double-click closed the bar (its position is written by then): the
     // calendar is to be shown again.
     void restoreRequested();
+    // The close could not write the bar's position to the settings store.
+    void settingsNotWritten();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -51,6 +56,7 @@ private:
     void applyColors(const Preferences &prefs);
 
     WindowDragger m_dragger{this};
+    bool m_positionWritten = true;
 };
 
 } // namespace dayglass

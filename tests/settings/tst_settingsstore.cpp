@@ -433,6 +433,8 @@ void TestSettingsStore::unwritableStoreIsReported()
     QVERIFY(!WriteDoubleBoot(true));
     QVERIFY(!WriteWindowPosition(StoredWindow::DateBar, {10, 20}));
     QVERIFY(!QFileInfo::exists(storeFile()));
+    // The file a message about the failure names.
+    QCOMPARE(SettingsFileName(), storeFile());
     // Nothing that failed to reach the disk is read back as if it had.
     QCOMPARE(describe(ReadPreferences()), describe(Preferences{}));
     QCOMPARE(describe(ReadWindowPosition(StoredWindow::DateBar, {1, 2})),

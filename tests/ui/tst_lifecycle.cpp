@@ -1,0 +1,223 @@
+// The end of a run on the offscreen platform: settings that cannot be
+// written, termination signals, the end of the desktop session, and the
+// notes kept from it for the next start.
+
+#include "frmcustomize.h"
+#include "frmdayglass.h"
+#include "frmminimum.h"
+#include "recovery.h"
+#include "settingsstore.h"
+#include "terminationsignals.h"
+#include "uitest.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+#include <csignal>
+
+using namespace dayglass;
+
+namespace {
+
+OleDate At(int y, int m, int d)
+{
+    return MakeDate(y, m, d) + 0.5;
+}
+
+} // namespace
+
+class TestLifecycle : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestLifecycle(test::TestHome &home) : m_home(home) {}
+
+private:
+    std::unique_ptr<frmDayglass> makeCalendar(const QString &notes)
+    {
+        auto calendar = std::make_unique<frmDayglass>(m_prefs, notes);
+        calendar->setClock([] { return At(1997, 10, 15); });
+        calendar->setMessageBox([this](QWidget *, const QString &text) { m_messages << text; });
+        if (!calendar->Load())
+            return nullptr;
+        return calendar;
+    }
+
+    QString settingsFolder() const { return m_home.path("config") + "/Dayglass"; }
+    QString dataFolder() const { return m_home.path("data") + "/Dayglass"; }
+
+    // A notes folder that cannot be read or written: it lies below a file.
+    QString unusableNotesFolder() const { return m_home.path("blocked") + "/file/notes"; }
+
+    // Opens the 15th of October 1997 and types `text` into it.
+    static void typeNote(frmDayglass &calendar, const QString &text)
+    {
+        calendar.OpenDayEditor(calendar.state().FirstCell + 14);
+        QVERIFY(calendar.isEditorOpen());
+        calendar.txtSchedule->setPlainText(text);
+    }
+
+    test::TestHome &m_home;
+    Preferences m_prefs;
+    QStringList m_messages;
+
+private slots:
+    void initTestCase()
+    {
+        QFile blocker(m_home.path("blocked") + "/file");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
+    void init()
+    {
+        m_messages.clear();
+        m_prefs = Preferences();
+        QFile::remove(settingsFolder());
+        QDir(settingsFolder()).removeRecursively();
+        QDir(dataFolder()).removeRecursively();
+    }
+
+    void cleanup()
+    {
+        QFile::remove(settingsFolder());
+    }
+
+    void settingsFailureReportedOnce_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("exit") << "exit";
+        QTest::newRow("exit with the date bar loaded") << "exit from the bar";
+        QTest::newRow("the settings dialog's OK") << "settings";
+        QTest::newRow("the date bar's double-click") << "bar";
+        QTest::newRow("remembering the position") << "remember";
+    }
+
+    void settingsFailureReportedOnce()
+    {
+        QFETCH(QString, action);
+        auto calendar = makeCalendar(m_home.path("notes"));
+        QVERIFY(test::ShowAndSettle(*calendar));
+        // A plain file where the settings folder should be: nothing can be
+        // written, whoever runs the test.
+        QFile blocker(settingsFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        if (action == "exit") {
+            calendar->close();
+        } else if (action == "exit from the bar") {
+            calendar->Minimize();
+            calendar->close();
+        } else if (action == "settings") {
+            QTimer::singleShot(0, [] {
+                auto *dialog = qobject_cast<frmCustomize *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->optMonday->setChecked(true);
+                dialog->cmdOK->click();
+            });
+            calendar->OpenSettings();
+            QCOMPARE(m_prefs.FirstDay, std::int16_t(1));
+        } else if (action == "bar") {
+            calendar->Minimize();
+            QTest::mouseDClick(calendar->DateBar(), Qt::LeftButton);
+            QTRY_VERIFY(calendar->isVisible());
+        } else if (action == "remember") {
+            calendar->RememberPosition();
+        }
+        QTRY_COMPARE(m_messages.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().contains(settingsFolder() + "/Dayglass.conf"),
+                 qPrintable(m_messages.first()));
+    }
+
+    void terminationSignalsArriveOnTheEventLoop_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    void terminationSignalsArriveOnTheEventLoop()
+    {
+        QFETCH(int, signalNumber);
+        TerminationSignals termination;
+        QVERIFY(termination.isInstalled());
+        QSignalSpy spy(&termination, &TerminationSignals::received);
+        QCOMPARE(std::raise(signalNumber), 0);
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().toInt(), signalNumber);
+    }
+
+    void unsavedNoteKeptForTheNextStart_data()
+    {
+        QTest::addColumn<bool>("signal"); // false: the desktop session ends
+        QTest::newRow("termination signal") << true;
+        QTest::newRow("session end") << false;
+    }
+
+    void unsavedNoteKeptForTheNextStart()
+    {
+        QFETCH(bool, signal);
+        const QString note = QStringLiteral("歯医者 10時\n<b>保険証</b>を持つ\n");
+        {
+            auto calendar = makeCalendar(unusableNotesFolder());
+            QVERIFY(test::ShowAndSettle(*calendar));
+            typeNote(*calendar, note);
+            m_messages.clear();
+            if (signal) {
+                calendar->EndSession();
+                QVERIFY(!calendar->isVisible());
+            } else {
+                calendar->CommitSessionData();
+                // Asked again, the session keeps the note once.
+                calendar->CommitSessionData();
+                QVERIFY(calendar->isVisible());
+            }
+            // Nothing may wait for the user while the program is being ended.
+            QCOMPARE(m_messages, QStringList());
+        }
+        // The preferences were written as at an ordinary exit.
+        QCOMPARE(ReadSetting(kApplicationName, "FirstDay", "FirstDay", "<absent>"), "0");
+        const std::vector<RecoveredNote> kept = RecoveredNotes(dataFolder());
+        QCOMPARE(kept.size(), std::size_t(1));
+        QCOMPARE(kept.front().text, note);
+
+        {
+            auto calendar = makeCalendar(m_home.path("notes"));
+            QVERIFY(test::ShowAndSettle(*calendar));
+            QTRY_COMPARE(m_messages.size(), 1);
+            QVERIFY(m_messages.first().contains(QStringLiteral("1997年10月15日")));
+            QVERIFY(m_messages.first().contains(note));
+        }
+        // Shown once; the file stays for the user under its shown name.
+        QVERIFY(RecoveredNotes(dataFolder()).empty());
+        QVERIFY(QFileInfo::exists(ShownPath(kept.front())));
+        m_messages.clear();
+        auto again = makeCalendar(m_home.path("notes"));
+        QVERIFY(test::ShowAndSettle(*again));
+        QTest::qWait(50);
+        QCOMPARE(m_messages, QStringList());
+    }
+
+    void savedNoteLeavesNothingToRecover()
+    {
+        {
+            auto calendar = makeCalendar(m_home.path("notes"));
+            QVERIFY(test::ShowAndSettle(*calendar));
+            typeNote(*calendar, QStringLiteral("会議"));
+            calendar->EndSession();
+        }
+        QVERIFY(RecoveredNotes(dataFolder()).empty());
+        auto calendar = makeCalendar(m_home.path("notes"));
+        calendar->OpenDayEditor(calendar->state().FirstCell + 14);
+        QCOMPARE(calendar->txtSchedule->toPlainText(), QStringLiteral("会議"));
+    }
+};
+
+DAYGLASS_UI_TEST_MAIN(TestLifecycle)
+#include "tst_lifecycle.moc"

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The real program asked to end from outside (SIGTERM, SIGHUP) while a note
+# is being typed, on a private X server with a window manager (run through
+# with-x11.sh). Usage: termination.sh DAYGLASS_BINARY
+set -uo pipefail
+
+home=$(mktemp -d)
+mkdir -p "$home/bin"
+cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
+program=$home/bin/dayglass
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# A fixed day, so the month's file is known: November 1997.
+export LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+export FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
+store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; }
+check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
+
+window_of() {
+    local pid=$1 name=${2:-} id
+    for _ in $(seq 100); do
+        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
+# Waits up to 10 s for process $1 to end; its status goes to $code.
+wait_for_end() {
+    for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$1" 2>/dev/null; then code=running; return; fi
+    wait "$1"; code=$?
+}
+# Starts the program, opens the editor on the 19th and types $1.
+start_typing() {
+    "$program" 2>"$home/stderr" &
+    pid=$!
+    cal=$(window_of $pid Dayglass) || { fail "the calendar never showed"; return 1; }
+    sleep 0.3
+    xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
+    sleep 0.5
+    [[ $(width_of "$cal") == 373 ]] || fail "the editor did not open"
+    xdotool type --delay 20 "$1"
+    sleep 0.3
+}
+# Whether a copy that may not run beside another still starts: nothing of the
+# ended copy holds the single-copy lock.
+lock_released() {
+    local shown p
+    sed -i 's/^DoubleBoot=False/DoubleBoot=True/' "$store"
+    "$program" &
+    p=$!
+    window_of $p Dayglass >/dev/null
+    shown=$?
+    kill -TERM $p
+    wait_for_end $p
+    sed -i 's/^DoubleBoot=True/DoubleBoot=False/' "$store"
+    return $shown
+}
+
+# --- SIGTERM with the editor open -----------------------------------------
+start_typing "typed before SIGTERM" || exit 1
+kill -TERM $pid
+wait_for_end $pid
+check "SIGTERM ends the program with status 0" '[[ $code == 0 ]]'
+check "SIGTERM saved the note being typed" \
+    'grep -rqs "typed before SIGTERM" --include="199711.dat" "$home/bin" "$XDG_DATA_HOME"'
+check "SIGTERM wrote the settings" 'grep -q "^FirstDay=0$" "$store" && grep -q "^TodayColor=" "$store"'
+check "SIGTERM left no lock behind" lock_released
+
+# --- SIGHUP with the date bar loaded ----------------------------------------
+rm -f "$store"
+start_typing "typed before SIGHUP" || exit 1
+xdotool mousemove --sync --window "$cal" 50 70 click 3
+sleep 0.4
+xdotool key Down Down Down Return # 最小化
+sleep 0.5
+kill -HUP $pid
+wait_for_end $pid
+check "SIGHUP ends the program with status 0" '[[ $code == 0 ]]'
+check "SIGHUP saved the note" \
+    'grep -rqs "typed before SIGHUP" --include="199711.dat" "$home/bin" "$XDG_DATA_HOME"'
+check "SIGHUP wrote the settings and the bar's position" \
+    'grep -q "^FirstDay=0$" "$store" && grep -q "^MinLeft=" "$store"'
+check "SIGHUP left no lock behind" lock_released
+
+# --- a note that cannot be saved is shown at the next start -----------------
+# A folder where the month's file should be, wherever the notes live.
+rm -rf "$home/bin/199711.dat" "$XDG_DATA_HOME/Dayglass/199711.dat"
+mkdir -p "$home/bin/199711.dat" "$XDG_DATA_HOME/Dayglass/199711.dat"
+start_typing "kept for later" || exit 1
+xdotool key Return # dismisses the message that the month cannot be read
+sleep 0.3
+xdotool mousemove --sync --window "$cal" 150 50 click 1 # back into the note
+sleep 0.2
+xdotool type --delay 20 "kept for later"
+kill -TERM $pid
+wait_for_end $pid
+check "SIGTERM with an unsavable note still ends with status 0" '[[ $code == 0 ]]'
+kept=$(ls "$XDG_DATA_HOME"/Dayglass/recovered-*.txt 2>/dev/null | head -n1)
+check "the note went to a recovery file named by its day" \
+    '[[ $kept == */recovered-19971119-1.txt ]] && grep -q "kept for later" "$kept"'
+"$program" &
+pid=$!
+window_of $pid Dayglass >/dev/null || fail "the calendar shows at the next start"
+for _ in $(seq 100); do
+    (( $(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | wc -l) >= 2 )) && break
+    sleep 0.05
+done
+check "the next start shows the kept note in a message" \
+    '(( $(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | wc -l) >= 2 ))'
+box=$(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | tail -n1)
+xdotool windowactivate --sync "$box" key Return 2>/dev/null
+sleep 0.5
+check "once shown, the note is kept under its shown name" \
+    '[[ ! -e $kept && -e $XDG_DATA_HOME/Dayglass/shown-19971119-1.txt ]]'
+kill -TERM $pid
+wait_for_end $pid
+check "the second run ends with status 0 too" '[[ $code == 0 ]]'
+
+[[ $failures == 0 ]]

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace dayglass {
+
+// Turns the signals that ask the program to end (SIGTERM, SIGHUP, SIGINT)
+// into a Qt signal delivered on the event loop, where the exit sequence can
+// run. The handler itself only writes the signal's number to a pipe, which
+// is all a signal handler may safely do. One instance at a time; it restores
+// the default handlers when destroyed. Elsewhere than on Unix it does nothing.
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TerminationSignals(QObject *parent = nullptr);
+    ~TerminationSignals() override;
+
+    // False when the handlers could not be installed.
+    bool isInstalled() const { return m_notifier != nullptr; }
+
+signals:
+    void received(int signalNumber);
+
+private:
+    void readPipe();
+
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+} // namespace dayglass
