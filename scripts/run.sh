@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a Release build and starts the calendar.
+# Installs what is missing, builds a Release build and starts the calendar,
+# saying at each step what it does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+step() { echo "==> $*"; }
+
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+    echo "run.sh: no display to show the calendar on (neither DISPLAY nor WAYLAND_DISPLAY" >&2
+    echo "  is set). Run this from a terminal of your desktop session, or over ssh -X." >&2
+    exit 1
+fi
+
+step "Checking the Debian packages Dayglass needs"
 bash scripts/setup.sh run
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DDAYGLASS_TESTS=OFF -DDAYGLASS_BENCH=OFF > /dev/null
-cmake --build build-release --target dayglass
+step "Configuring a Release build in build-release/"
+mkdir -p build-release
+if ! cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DDAYGLASS_TESTS=OFF -DDAYGLASS_BENCH=OFF >build-release/configure.log 2>&1; then
+    cat build-release/configure.log >&2
+    echo "run.sh: configuring failed (the log above is in build-release/configure.log)." >&2
+    exit 1
+fi
+step "Building build-release/app/dayglass, its icons and manual page"
+cmake --build build-release
 # Older builds kept their notes beside the program; months found there would
 # keep this folder in use. They move to the per-user folder, said aloud, and a
 # month that is in both places stays where it is.
@@ -19,4 +36,8 @@ for month in build-release/app/[0-9][0-9][0-9][0-9][0-9][0-9].dat; do
         mv -n "$month" "$notes_dir/" && echo "Moved $month to $notes_dir/" >&2
     fi
 done
+[[ -e build-release/app/portable ]] && notes_dir=$PWD/build-release/app
+step "Starting the calendar"
+echo "    Notes:    $notes_dir/ (one file a month, yyyymm.dat)"
+echo "    Settings: ${XDG_CONFIG_HOME:-$HOME/.config}/Dayglass/Dayglass.conf"
 exec ./build-release/app/dayglass "$@"

@@ -23,12 +23,23 @@ for pkg in "${wanted[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "==> Installing ${#missing[@]} missing Debian package(s) with apt-get: ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
     as_root=()
+elif ! command -v sudo >/dev/null 2>&1; then
+    echo "setup.sh: installing packages needs root, and sudo is not installed." >&2
+    echo "  Run this as root, or have an administrator run:" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    exit 1
 else
+    echo "    (through sudo, which may ask for your password)"
+    if ! sudo -v; then
+        echo "setup.sh: sudo did not allow installing packages for this user." >&2
+        echo "  Have an administrator run: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
     as_root=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq "${missing[@]}"
+"${as_root[@]}" apt-get update
+"${as_root[@]}" apt-get install -y -o Dpkg::Progress-Fancy=1 "${missing[@]}"

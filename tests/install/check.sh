@@ -45,6 +45,8 @@ check "the installed binary runs and knows its version" \
     '[[ $(env -u DISPLAY -u WAYLAND_DISPLAY "$stage/usr/bin/dayglass" --version) == "dayglass $version" ]]'
 check "the installed binary finds no build folder through its run path" \
     '! readelf -d "$stage/usr/bin/dayglass" | grep -Eq "R(UN)?PATH"'
+check "the installed copy keeps a typed note in the user's data folder" \
+    '"$source/tests/x11/with-x11.sh" "$source/tests/install/notes-per-user.sh" "$stage/usr/bin/dayglass"'
 for side in 16 32 48 64 128 256; do
     png=$stage/usr/share/icons/hicolor/${side}x${side}/apps/$id.png
     check "the ${side} px icon is a ${side} x ${side} PNG" '[[ $(png_size "$png") == ${side}x${side} ]]'

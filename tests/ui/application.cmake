@@ -17,3 +17,5 @@ set_tests_properties(cli_dayglass PROPERTIES TIMEOUT 120)
 add_test(NAME wayland_dayglass
     COMMAND ${CMAKE_SOURCE_DIR}/tests/wayland/weston.sh $<TARGET_FILE:dayglass>)
 set_tests_properties(wayland_dayglass PROPERTIES LABELS "wayland" TIMEOUT 120)
+add_test(NAME first_run_messages COMMAND ${CMAKE_SOURCE_DIR}/tests/app/firstrun.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(first_run_messages PROPERTIES TIMEOUT 60)

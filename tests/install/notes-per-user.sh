@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The installed program, run from where it is installed as a user runs it
+# (through with-x11.sh): a note typed into it lands in the user's data folder,
+# never beside the binary. Usage: notes-per-user.sh STAGED_BINARY
+set -uo pipefail
+
+program=${1:?path of the installed dayglass}
+home=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+before=$(ls "$(dirname "$program")")
+"$program" &
+pid=$!
+for _ in $(seq 100); do
+    cal=$(xdotool search --all --onlyvisible --pid $pid --name '^Dayglass$' 2>/dev/null | head -n1)
+    [[ -n $cal ]] && break
+    sleep 0.05
+done
+[[ -n ${cal:-} ]] || { echo "the calendar never showed"; exit 1; }
+sleep 0.3
+xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
+sleep 0.5
+xdotool type --delay 20 "installed"
+xdotool key alt+o
+sleep 0.5
+kill $pid
+notes=$(ls "$XDG_DATA_HOME/Dayglass/"*.dat 2>/dev/null)
+[[ -n $notes ]] || { echo "no month file in $XDG_DATA_HOME/Dayglass"; exit 1; }
+grep -q installed $notes || { echo "the note is not in $notes"; exit 1; }
+[[ $(ls "$(dirname "$program")") == "$before" ]] || { echo "files appeared beside the binary"; exit 1; }
+echo "the note went to ${notes#$home/}"

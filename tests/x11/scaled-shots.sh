@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Screenshots of the calendar, the day editor and the About box at a Qt scale
+# factor, to look at the artwork and text on a scaled screen (run through
+# with-x11.sh). Usage: scaled-shots.sh DAYGLASS_BINARY OUTDIR SCALE
+# writes OUTDIR/{calendar,editor,about}-SCALE.png.
+set -uo pipefail
+
+program=${1:?path of the dayglass binary}
+out=${2:?folder for the screenshots}
+scale=${3:?Qt scale factor, for example 2}
+home=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# A point of the unscaled layout, in the scaled window.
+at() { awk -v s="$scale" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * s + 0.5, y * s + 0.5 }'; }
+window_of() {
+    local id
+    for _ in $(seq 50); do
+        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+QT_SCALE_FACTOR=$scale "$program" &
+pid=$!
+cal=$(window_of Dayglass) || { echo "the calendar never showed" >&2; exit 1; }
+sleep 0.5
+import -window "$cal" "$out/calendar-$scale.png"
+# shellcheck disable=SC2046
+xdotool mousemove --sync --window "$cal" $(at 52 82) click --repeat 2 --delay 80 1
+sleep 0.6
+xdotool type --delay 20 "dentist at 10"
+sleep 0.3
+import -window "$cal" "$out/editor-$scale.png"
+xdotool key alt+o
+sleep 0.4
+# shellcheck disable=SC2046
+xdotool mousemove --sync --window "$cal" $(at 50 70) click 3
+sleep 0.5
+xdotool key Down Down Down Down Return
+about=$(window_of "Dayglassのﾊﾞｰｼﾞｮﾝ情報") || { echo "the About box never showed" >&2; exit 1; }
+sleep 0.5
+import -window "$about" "$out/about-$scale.png"
