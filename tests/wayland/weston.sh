@@ -49,7 +49,8 @@ xdisplay=$(start_weston "$xway" --xwayland) || exit 1
 # Runs the program with the environment assignments given, for 2 s, and
 # reports the platform it showed its calendar on: "xcb" when the window is on
 # the X display, "wayland" when it made a Wayland top-level named by its
-# desktop entry, "died N" when it ended by itself, "hung after SIGTERM".
+# desktop entry; or "died N" when it ended by itself, "hung after SIGTERM" or
+# "status N after SIGTERM" when it did not end cleanly.
 platform_of() {
     local log=$home/run.log
     env "$@" WAYLAND_DEBUG=client "$program" >"$log" 2>&1 &
@@ -80,6 +81,9 @@ platform_of() {
         kill -9 $pid; echo "hung after SIGTERM"; return
     fi
     wait $pid
+    local status=$?
+    # SIGTERM runs the program's own exit sequence, which ends with status 0.
+    if [[ $status -ne 0 ]]; then echo "status $status after SIGTERM"; return; fi
     echo "${seen:-nothing shown}"
 }
 
