@@ -1,6 +1,12 @@
 dayglass_add_test(tst_frmdayglass SOURCES tst_frmdayglass.cpp LIBS dayglass_ui)
 dayglass_add_test(tst_dayeditorwindow SOURCES tst_dayeditorwindow.cpp LIBS dayglass_ui)
 dayglass_add_test(tst_x11window SOURCES tst_x11window.cpp LIBS dayglass_ui X11)
+# Held keys and the editor's placement, on a screen 1024 pixels wide (where
+# the editor's 5600 twips are not a whole number of pixels).
+dayglass_add_test(tst_x11keys SOURCES tst_x11keys.cpp LIBS dayglass_ui X11)
+foreach(wm IN LISTS DAYGLASS_X11_WMS)
+    set_tests_properties(tst_x11keys_${wm} PROPERTIES ENVIRONMENT DAYGLASS_XVFB_SCREEN=1024x768x24)
+endforeach()
 
 # The real program, driven from outside as a user drives it.
 dayglass_add_x11_command(e2e_dayglass

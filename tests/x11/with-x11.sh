@@ -3,6 +3,7 @@
 # both afterwards.
 # Usage: with-x11.sh [--wm openbox|icewm|none | --no-wm] COMMAND [ARGS...]
 # The manager may also come from DAYGLASS_X11_WM; openbox when neither says.
+# DAYGLASS_XVFB_SCREEN sets the screen (default 1280x1024x24).
 set -uo pipefail
 
 wm=${DAYGLASS_X11_WM:-openbox}
@@ -21,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 
 exec 3>"$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${DAYGLASS_XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do
