@@ -40,6 +40,10 @@ public:
     // What the user chose when a note could not be saved.
     enum class SaveFailure { Retry, Discard, Cancel };
     using SaveFailureBox = std::function<SaveFailure(QWidget *parent, const QString &text)>;
+    // What the user chose when the open day was saved elsewhere meanwhile
+    // (another copy, a sync tool) with a text of its own.
+    enum class ConflictChoice { KeepBoth, Overwrite, Cancel };
+    using ConflictBox = std::function<ConflictChoice(QWidget *parent, const QString &otherNote)>;
 
     // `notesDirectory` empty: the directory NotesDirectory() chooses.
     explicit frmDayglass(Preferences &prefs, const QString &notesDirectory = QString(),
@@ -107,6 +111,7 @@ public:
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
     void setSaveFailureBox(SaveFailureBox box) { m_saveFailureBox = std::move(box); }
+    void setConflictBox(ConflictBox box) { m_conflictBox = std::move(box); }
 
     // The desktop session is ending: save what the exit would save, without
     // asking anything and without ending the program (the session does).
@@ -200,6 +205,8 @@ private:
     Clock m_clock;
     MessageBox m_messageBox;
     SaveFailureBox m_saveFailureBox;
+    static ConflictChoice AskAboutConflict(QWidget *parent, const QString &otherNote);
+    ConflictBox m_conflictBox = &frmDayglass::AskAboutConflict;
     QPointer<frmMenu> m_menu;
     QPointer<frmMinimum> m_dateBar;
     std::unique_ptr<SingleInstance> m_singleInstance;

@@ -4,11 +4,13 @@
 #include "colorscheme.h"
 #include "artwork.h"
 #include "fonts.h"
+#include "noteedit.h"
 #include "frmdayglass.h"
 #include "platform.h"
 #include "twips.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -18,19 +20,9 @@
 namespace dayglass {
 namespace {
 
-// Notes keep their line breaks as CR LF, as they stand in the file; the text
-// field works with LF.
-QString ToNoteText(QString editorText)
+NoteEdit *noteEdit(QPlainTextEdit *field)
 {
-    editorText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    editorText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return editorText;
-}
-
-QString ToEditorText(QString note)
-{
-    note.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return note;
+    return static_cast<NoteEdit *>(field);
 }
 
 int DayNumber(const std::string &caption)
@@ -69,7 +61,7 @@ void frmDayglass::createEditor()
     red.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
     lblHoliday->setPalette(red);
 
-    txtSchedule = new QPlainTextEdit(this);
+    txtSchedule = new NoteEdit(this);
     txtSchedule->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSchedule->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSchedule->setTabChangesFocus(true);
@@ -105,15 +97,49 @@ void frmDayglass::createEditor()
 
 QString frmDayglass::openNoteText() const
 {
-    return ToNoteText(txtSchedule->toPlainText());
+    return noteEdit(txtSchedule)->noteText();
+}
+
+frmDayglass::ConflictChoice frmDayglass::AskAboutConflict(QWidget *parent, const QString &otherNote)
+{
+    constexpr int kShown = 400;
+    const QString shown = otherNote.size() > kShown ? otherNote.left(kShown) + u'…' : otherNote;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Dayglass"),
+                    QStringLiteral("この日の予定は、開いている間にほかで保存されました。\n\n"
+                                   "ほかで保存された予定:\n%1")
+                        .arg(shown.isEmpty() ? QStringLiteral("（空）") : shown),
+                    QMessageBox::NoButton, parent);
+    QPushButton *both = box.addButton(QStringLiteral("両方残す(&B)"), QMessageBox::AcceptRole);
+    QPushButton *mine = box.addButton(QStringLiteral("入力した予定で上書き(&W)"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(both);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == both)
+        return ConflictChoice::KeepBoth;
+    if (box.clickedButton() == mine)
+        return ConflictChoice::Overwrite;
+    return ConflictChoice::Cancel;
 }
 
 bool frmDayglass::saveOpenNote()
 {
+    QString text = openNoteText();
     for (;;) {
-        const NotesSave saved = m_editor.SaveOpenDay(openNoteText());
+        const NotesSave saved = m_editor.SaveOpenDay(text, DayEditor::OnConflict::Ask);
         if (saved.Ok)
             return true;
+        if (saved.Conflict) {
+            // Whatever the choice, the text found in the file has been seen;
+            // a newer one found on the next attempt is asked about again.
+            const ConflictChoice choice = m_conflictBox(this, saved.OtherNote);
+            if (choice == ConflictChoice::Cancel)
+                return false;
+            m_editor.AcceptOtherNote(saved.OtherNote);
+            if (choice == ConflictChoice::KeepBoth)
+                text = DayEditor::KeepBothNotes(text, saved.OtherNote);
+            continue;
+        }
         const SaveFailure choice = m_saveFailureBox(
             this, QStringLiteral("予定を保存できませんでした。\n%1").arg(saved.Error));
         if (choice == SaveFailure::Discard)
@@ -161,9 +187,7 @@ void frmDayglass::OpenDayEditor(int cell)
         lblHoliday->setText(QString::fromStdString(HolidayName(m_state, MonthOf(date), day)));
 
     const NotesLoad loaded = m_editor.OpenDay(m_state.ShownDate, day);
-    txtSchedule->clear();
-    txtSchedule->setPlainText(ToEditorText(m_editor.OpenNote()));
-    txtSchedule->moveCursor(QTextCursor::End);
+    noteEdit(txtSchedule)->setNoteText(m_editor.OpenNote());
     SetInputMethodMode(txtSchedule, 4);
     if (!loaded.Ok)
         m_messageBox(this, QStringLiteral("予定のファイルを読み込めませんでした。\n%1\n"

@@ -8,7 +8,11 @@
 #include "twips.h"
 #include "uitest.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +32,8 @@ private:
         m_now = today + 0.5;
         m_messages.clear();
         m_failures.clear();
+        m_conflicts.clear();
+        m_onConflict = frmDayglass::ConflictChoice::Cancel;
         m_onFailure = [](int) { return frmDayglass::SaveFailure::Cancel; };
         auto calendar = std::make_unique<frmDayglass>(m_prefs, notesDir);
         calendar->setClock([this] { return m_now; });
@@ -37,10 +43,22 @@ private:
             m_failures << text;
             return m_onFailure(m_failures.size());
         });
+        calendar->setConflictBox([this](QWidget *, const QString &other) {
+            m_conflicts << other;
+            return m_onConflict;
+        });
         calendar->Load();
         if (!test::ShowAndSettle(*calendar))
             return nullptr;
         return calendar;
+    }
+
+    static DayNotes monthWith(std::initializer_list<std::pair<int, QString>> days)
+    {
+        DayNotes month;
+        for (const auto &[day, note] : days)
+            month(day) = note;
+        return month;
     }
 
     static int cellOf(frmDayglass &calendar, int day) { return calendar.state().FirstCell + day - 1; }
@@ -76,6 +94,8 @@ private:
     QStringList m_messages;
     QStringList m_failures; // failed saves the user was asked about
     std::function<frmDayglass::SaveFailure(int)> m_onFailure;
+    QStringList m_conflicts; // the other texts the user was asked about
+    frmDayglass::ConflictChoice m_onConflict = frmDayglass::ConflictChoice::Cancel;
 
 private slots:
     void init() { test::ClearStore(); }
@@ -381,6 +401,115 @@ private slots:
             calendar->close();
         }
         QVERIFY(readFile(dir + "/199711.dat").contains("\"typed before exit\""));
+    }
+
+    void everyCharacterComesBack_data()
+    {
+        QTest::addColumn<QString>("stored"); // the note in the file before
+        QTest::addColumn<QString>("typed");  // typed at the end of it
+        QTest::addColumn<QString>("pasted"); // then pasted
+        QTest::addColumn<QString>("saved");
+
+        const QString nbsp(QChar(0x00A0)), line(QChar::LineSeparator), para(QChar::ParagraphSeparator);
+        QTest::newRow("no-break space typed") << "" << "a" + nbsp + "b" << "" << "a" + nbsp + "b";
+        QTest::newRow("line separator typed") << "" << "a" + line + "b" << "" << "a" + line + "b";
+        QTest::newRow("paragraph separator typed") << "" << "a" + para + "b" << "" << "a" + para + "b";
+        QTest::newRow("all three pasted") << "" << "" << nbsp + line + "x" + para + "y" << nbsp + line + "x" + para + "y";
+        QTest::newRow("line breaks pasted are CR LF") << "" << "" << "1\n2\r\n3\r4" << "1\r\n2\r\n3\r\n4";
+        QTest::newRow("stored, opened and saved untouched")
+            << "a" + nbsp + "b" + line + "c" + para + "d\r\ne" << "" << "" << "a" + nbsp + "b" + line + "c" + para + "d\r\ne";
+        QTest::newRow("typed after a stored paragraph separator")
+            << "p" + para + "q" << "r" << "" << "p" + para + "qr";
+    }
+
+    void everyCharacterComesBack()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, saved);
+        const QString dir = freshNotesDir();
+        DayNotes month;
+        month(12) = stored;
+        QVERIFY(SaveDayNotes(dir + "/199711.dat", month).Ok);
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 12));
+        // One key press per character, the way a keyboard or an input method
+        // without preedit delivers them.
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(calendar->txtSchedule, &press);
+        }
+        if (!pasted.isEmpty()) {
+            QMimeData *mime = new QMimeData;
+            mime->setText(pasted);
+            QGuiApplication::clipboard()->setMimeData(mime);
+            calendar->txtSchedule->paste();
+        }
+        calendar->cmdOK->click();
+        QVERIFY(!calendar->isEditorOpen());
+        QCOMPARE(LoadDayNotes(dir + "/199711.dat").Notes(12), saved);
+    }
+
+    void enterInsideAParagraphKeepsItsSeparator()
+    {
+        const QString dir = freshNotesDir();
+        DayNotes month;
+        month(12) = QStringLiteral(u"a\u2029bc");
+        QVERIFY(SaveDayNotes(dir + "/199711.dat", month).Ok);
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 12));
+        QTest::keyClick(calendar->txtSchedule, Qt::Key_Left);
+        QTest::keyClick(calendar->txtSchedule, Qt::Key_Return);
+        QTest::keyClick(calendar->txtSchedule, Qt::Key_Home);
+        QTest::keyClick(calendar->txtSchedule, Qt::Key_Up);
+        QTest::keyClick(calendar->txtSchedule, Qt::Key_Home);
+        QTest::keyClick(calendar->txtSchedule, Qt::Key_Return);
+        calendar->cmdOK->click();
+        QCOMPARE(LoadDayNotes(dir + "/199711.dat").Notes(12), QStringLiteral(u"a\u2029\r\nb\r\nc"));
+    }
+
+    void daySavedElsewhereAsksFirst_data()
+    {
+        QTest::addColumn<frmDayglass::ConflictChoice>("choice");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::newRow("keep both") << frmDayglass::ConflictChoice::KeepBoth
+                                   << DayEditor::KeepBothNotes("mine", "theirs") << false;
+        QTest::newRow("overwrite") << frmDayglass::ConflictChoice::Overwrite << "mine" << false;
+        QTest::newRow("cancel: back to the note") << frmDayglass::ConflictChoice::Cancel << "theirs" << true;
+    }
+
+    void daySavedElsewhereAsksFirst()
+    {
+        QFETCH(frmDayglass::ConflictChoice, choice);
+        QFETCH(QString, saved);
+        QFETCH(bool, stillOpen);
+        const QString dir = freshNotesDir();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 12));
+        QTest::keyClicks(calendar->txtSchedule, "mine");
+        // Another copy saves the same day, and a day of its own.
+        QVERIFY(SaveDayNotes(dir + "/199711.dat", monthWith({{12, "theirs"}, {13, "other day"}})).Ok);
+        m_onConflict = choice;
+        calendar->cmdOK->click();
+        QCOMPARE(m_conflicts, QStringList{"theirs"});
+        QCOMPARE(calendar->isEditorOpen(), stillOpen);
+        const DayNotes month = LoadDayNotes(dir + "/199711.dat").Notes;
+        QCOMPARE(month(12), saved);
+        QCOMPARE(month(13), QStringLiteral("other day"));
+    }
+
+    void sessionEndKeepsBothWithoutAsking()
+    {
+        const QString dir = freshNotesDir();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 12));
+        QTest::keyClicks(calendar->txtSchedule, "mine");
+        QVERIFY(SaveDayNotes(dir + "/199711.dat", monthWith({{12, "theirs"}})).Ok);
+        calendar->CommitSessionData();
+        QVERIFY(m_conflicts.isEmpty());
+        QCOMPARE(LoadDayNotes(dir + "/199711.dat").Notes(12), DayEditor::KeepBothNotes("mine", "theirs"));
     }
 };
 
