@@ -42,11 +42,11 @@ void Print(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-} // namespace
-
-CommandLine ParseCommandLine(const QStringList &arguments)
+// Takes Qt's own options out of `arguments`, keeping the -platform and
+// -display values in `line`. Returns the rest, or nothing (with line.error
+// set) when a Qt option lacks its value.
+std::optional<QStringList> SetQtOptionsAside(const QStringList &arguments, CommandLine &line)
 {
-    CommandLine result;
     QStringList own{arguments.value(0)};
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
@@ -67,15 +67,29 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             continue;
         }
         if (qt->takesValue && equals < 0) {
-            if (i + 1 >= arguments.size())
-                return {CommandLine::Action::Error,
-                        QStringLiteral("Missing value after '%1'.").arg(argument), {}, {}};
+            if (i + 1 >= arguments.size()) {
+                line.error = QStringLiteral("Missing value after '%1'.").arg(argument);
+                return std::nullopt;
+            }
             value = arguments[++i];
         }
         if (name == QLatin1String("platform"))
-            result.platformArgument = value;
+            line.platformArgument = value;
         else if (name == QLatin1String("display"))
-            result.displayArgument = value;
+            line.displayArgument = value;
+    }
+    return own;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    CommandLine result;
+    const std::optional<QStringList> own = SetQtOptionsAside(arguments, result);
+    if (!own) {
+        result.action = CommandLine::Action::Error;
+        return result;
     }
 
     QCommandLineParser parser;
@@ -83,7 +97,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, {});
     parser.addOption(help);
     parser.addOption(version);
-    if (!parser.parse(own)) {
+    if (!parser.parse(*own)) {
         result.action = CommandLine::Action::Error;
         result.error = parser.errorText();
     } else if (parser.isSet(help)) {

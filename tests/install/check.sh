@@ -91,6 +91,7 @@ lintian --fail-on error --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1
 status=$?
 grep -E '^[EW]:' "$tmp/lintian.log"
 check "lintian reports no error" '[[ $status -eq 0 ]] && ! grep -q "^E:" "$tmp/lintian.log"'
+check "lintian reports no warning" '! grep -q "^W:" "$tmp/lintian.log"'
 
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]
