@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Notes through the real program on a private X server with a window manager
+# (run through with-x11.sh): where a plain copy and a portable copy keep
+# them, and two copies saving different days of one month.
+# Usage: notes.sh DAYGLASS_BINARY
+set -uo pipefail
+
+home=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
+mkdir -p "$home/bin" "$home/usb"
+cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
+cp "$1" "$home/usb/dayglass"
+touch "$home/usb/portable"
+# A home of its own and no XDG_DATA_HOME: the default per-user folder.
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
+unset XDG_DATA_HOME
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+notes=$home/.local/share/Dayglass
+failures=0
+passes=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; passes=$((passes + 1)); }
+check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
+
+window_of() {
+    local pid=$1 name=${2:-} id
+    for _ in $(seq 100); do
+        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
+# Starts the copy at $1 on 20 November 1997 and moves its window to x = $2;
+# sets pid and cal.
+start_at() {
+    LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+        FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 "$1" &
+    pid=$!
+    cal=$(window_of $pid Dayglass) || { fail "the calendar of $1 never showed"; return 1; }
+    xdotool windowmove --sync "$cal" "$2" 100
+    sleep 0.3
+}
+# Opens the day at x,y of window $1 and types $4 into its note.
+type_note() {
+    xdotool mousemove --sync --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
+    sleep 0.5
+    [[ $(width_of "$1") == 373 ]] || fail "the editor did not open"
+    xdotool type --delay 20 "$4"
+    sleep 0.2
+}
+# Clicks into the note of window $1 and presses OK(O).
+press_ok() {
+    xdotool mousemove --sync --window "$1" 150 50 click 1
+    sleep 0.2
+    xdotool key alt+o
+    sleep 0.5
+}
+
+# --- two copies, two days of one month ----------------------------------------
+start_at "$home/bin/dayglass" 100 || exit 1
+pid_a=$pid cal_a=$cal
+type_note "$cal_a" 52 82 "written by copy A" # the 19th
+start_at "$home/bin/dayglass" 600 || exit 1
+pid_b=$pid cal_b=$cal
+type_note "$cal_b" 67 82 "written by copy B" # the 20th
+press_ok "$cal_b"
+# Wherever the month went: the next checks are about what it holds.
+month=$(ls "$notes/199711.dat" "$home/bin/199711.dat" 2>/dev/null | head -n1)
+check "copy B saved the 20th" '[[ -n $month ]] && grep -q "written by copy B" "$month"'
+press_ok "$cal_a"
+check "copy A's save of the 19th kept copy B's 20th" \
+    'grep -q "written by copy A" "$month" && grep -q "written by copy B" "$month"'
+check "each note is in its own day's record" \
+    '[[ $(sed -n 19p "$month") == *"written by copy A"* && $(sed -n 20p "$month") == *"written by copy B"* ]]'
+check "a plain copy keeps its notes in ~/.local/share/Dayglass, not beside itself" \
+    '[[ -f $notes/199711.dat ]] && ! ls "$home"/bin/*.dat 2>/dev/null'
+kill $pid_a $pid_b 2>/dev/null
+wait 2>/dev/null
+
+# --- a portable copy ----------------------------------------------------------
+start_at "$home/usb/dayglass" 100 || exit 1
+type_note "$cal" 52 82 "kept on the stick"
+press_ok "$cal"
+check "a copy beside an empty file named portable keeps its notes beside itself" \
+    'grep -q "kept on the stick" "$home/usb/199711.dat" && ! grep -qs "kept on the stick" "$notes/199711.dat"'
+kill $pid 2>/dev/null
+wait 2>/dev/null
+
+echo "$passes passed, $failures failed"
+[[ $failures -eq 0 ]]
