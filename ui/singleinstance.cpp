@@ -20,6 +20,7 @@ constexpr int kStartLockWait = 5000;
 constexpr int kStartLockRetry = 10;
 constexpr int kShowTimeout = 1000;
 const QByteArray kShowMessage = QByteArrayLiteral("show\n");
+const QByteArray kShownAnswer = QByteArrayLiteral("shown\n");
 
 // The host name as it may stand in a file name. A home folder shared over the
 // network must not make copies on two machines see each other.
@@ -144,9 +145,11 @@ void SingleInstance::onConnection()
             if (socket->bytesAvailable() < kShowMessage.size())
                 return;
             const QByteArray said = socket->read(kShowMessage.size());
-            socket->disconnectFromServer();
-            if (said == kShowMessage)
+            if (said == kShowMessage) {
                 emit showRequested();
+                socket->write(kShownAnswer);
+            }
+            socket->disconnectFromServer();
         };
         connect(socket, &QLocalSocket::readyRead, this, read);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -170,8 +173,13 @@ void SingleInstance::askOthersToShow()
                 QLocalServer::removeServer(name);
             continue;
         }
+        // The answer comes once that copy has come to the front, so this one
+        // ends only after it.
         socket.write(kShowMessage);
         socket.waitForBytesWritten(kShowTimeout);
+        while (socket.bytesAvailable() < kShownAnswer.size() &&
+               socket.waitForReadyRead(kShowTimeout)) {
+        }
         socket.disconnectFromServer();
     }
 }

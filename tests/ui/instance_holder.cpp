@@ -4,7 +4,8 @@
 // Starts ("alone": may not run beside another copy) at the given moment, or at
 // once, and says "running", "refused" or "unchecked <why>" on a line of its
 // own. A running one then says "shown" for each request to come to the front
-// and ends when its standard input closes (or it is killed).
+// (SHOW_DELAY_MS after it came) and ends when its standard input closes (or it
+// is killed).
 
 #include "singleinstance.h"
 
@@ -44,7 +45,11 @@ int main(int argc, char *argv[])
     }
     std::printf("running\n");
     std::fflush(stdout);
-    QObject::connect(&instance, &SingleInstance::showRequested, [] {
+    // SHOW_DELAY_MS: as slow to come to the front as a busy desktop may make
+    // a copy; the one that asked must not end before this one is done.
+    const unsigned long delay = qEnvironmentVariableIntValue("SHOW_DELAY_MS");
+    QObject::connect(&instance, &SingleInstance::showRequested, [delay] {
+        QThread::msleep(delay);
         std::printf("shown\n");
         std::fflush(stdout);
     });

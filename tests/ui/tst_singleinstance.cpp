@@ -43,6 +43,14 @@ public:
     {
         return launch(directory, mode) ? readLine() : QByteArray("not started");
     }
+    // Starts a copy that takes `ms` to come to the front when asked.
+    QByteArray startSlow(const QString &directory, const char *mode, int ms)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SHOW_DELAY_MS"), QString::number(ms));
+        m_process.setProcessEnvironment(env);
+        return launch(directory, mode) ? readLine() : QByteArray("not started");
+    }
     QByteArray readLine()
     {
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
@@ -50,6 +58,12 @@ public:
         return m_process.readLine().trimmed();
     }
     // Every further line said within `ms`.
+    // What it has said so far, without waiting.
+    QByteArray saidSoFar()
+    {
+        m_process.waitForReadyRead(0);
+        return m_process.readAll();
+    }
     QByteArray linesWithin(int ms)
     {
         m_process.waitForReadyRead(ms);
@@ -335,7 +349,7 @@ private slots:
         const QString directory = freshDirectory();
         Copy a, b;
         QCOMPARE(a.start(directory, "beside"), QByteArray("running"));
-        QCOMPARE(b.start(directory, "beside"), QByteArray("running"));
+        QCOMPARE(b.startSlow(directory, "beside", 200), QByteArray("running"));
         const QString socketOfA = SocketOf(directory, a.pid());
         QVERIFY(!socketOfA.isEmpty());
         QVERIFY(a.stop(killFirst));
@@ -343,7 +357,8 @@ private slots:
 
         Copy c;
         QCOMPARE(c.start(directory, "alone"), QByteArray("refused"));
-        QCOMPARE(b.linesWithin(5000), QByteArray("shown\n"));
+        // B came to the front before C went on to end.
+        QCOMPARE(b.saidSoFar(), QByteArray("shown\n"));
         QVERIFY(!QFileInfo::exists(socketOfA)); // a dead copy's socket is cleared
 
         QVERIFY(b.stop(killFirst));

@@ -97,6 +97,20 @@ check "B is shown again and is the active window" 'becomes_active $b_win'
 check "B is not left minimized" '! xprop -id $b_win _NET_WM_STATE | grep -q HIDDEN'
 uncover
 
+# --- an open dialog stays in front of its calendar ------------------------------
+xdotool mousemove --sync --window "$b_win" 50 70 click 3
+sleep 0.4
+xdotool key Down Down Return
+dialog=$(window_of $b 設定) || fail "設定 opens the settings dialog"
+cover
+"$program" & c=$!
+check "a copy started while B shows its settings dialog ends" 'ends_soon $c'
+check "the settings dialog comes to the front and is the active window" 'becomes_active ${dialog:-0}'
+uncover
+xdotool mousemove --sync --window "${dialog:-0}" 456 252 click 1 # ｷｬﾝｾﾙ
+for _ in $(seq 60); do xwininfo -id "${dialog:-0}" 2>/dev/null | grep -q IsViewable || break; sleep 0.05; done
+check "ｷｬﾝｾﾙ closes the dialog" '! xwininfo -id ${dialog:-0} 2>/dev/null | grep -q IsViewable'
+
 # --- the date bar stands for the calendar ---------------------------------------
 xdotool mousemove --sync --window "$b_win" 50 70 click 3
 sleep 0.4
