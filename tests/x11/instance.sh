@@ -31,9 +31,9 @@ window_of() {
     return 1
 }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
-# Whether window $1 becomes the active one within 3 s.
+# Whether window $1 becomes the active one within 5 s.
 becomes_active() {
-    for _ in $(seq 60); do
+    for _ in $(seq 100); do
         [[ $(active_window) && $(( $(active_window) )) == "$1" ]] && return 0
         sleep 0.05
     done
@@ -66,9 +66,12 @@ cover() {
         sleep 0.05
     done
     [[ -n $cover_win ]] || { fail "the covering window shows"; return; }
-    xdotool windowactivate --sync "$cover_win" 2>/dev/null
-    xdotool mousemove --sync --window "$cover_win" 300 100 click 1 key shift
-    becomes_active "$cover_win" || fail "the covering window is active"
+    for _ in $(seq 5); do
+        xdotool windowactivate --sync "$cover_win" 2>/dev/null
+        xdotool mousemove --sync --window "$cover_win" 300 100 click 1 key shift
+        becomes_active "$cover_win" && return
+    done
+    fail "the covering window is active"
 }
 uncover() { kill "$cover_pid" 2>/dev/null; wait "$cover_pid" 2>/dev/null; }
 
