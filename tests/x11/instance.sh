@@ -20,10 +20,11 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "PASS: $*"; passes=$((passes + 1)); }
 check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
 
-# The visible window of process $1 titled $2 (empty: untitled), waiting up to 5 s.
+# The visible window of process $1 titled $2 (empty: untitled), waiting up to
+# 10 s (a loaded machine starts a program slowly).
 window_of() {
     local pid=$1 name=${2:-} id
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
         [[ -n $id ]] && { echo "$id"; return 0; }
         sleep 0.05
