@@ -318,8 +318,9 @@ bool frmDayglass::event(QEvent *event)
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
             break;
         keyPressEvent(key);
-        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
         return true;
     }
     case QEvent::WindowDeactivate:

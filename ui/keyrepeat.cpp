@@ -51,16 +51,17 @@ bool X11RepeatTiming(RepeatTiming &timing)
 }
 #endif
 
-// The modifier that the key-down of `key` holds down alone, or Key_unknown.
+// The modifier whose own key-down `event` is, when nothing else is held with
+// it; Key_unknown otherwise.
 Qt::Key HeldAlone(const QKeyEvent &event)
 {
     // The key-down of a modifier may or may not carry its own flag.
-    const Qt::KeyboardModifiers others =
-        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                             Qt::MetaModifier);
-    if (event.key() == Qt::Key_Shift && (others & ~Qt::ShiftModifier) == 0)
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (event.key() == Qt::Key_Shift && (mods & ~Qt::ShiftModifier) == 0)
         return Qt::Key_Shift;
-    if (event.key() == Qt::Key_Control && (others & ~Qt::ControlModifier) == 0)
+    if (event.key() == Qt::Key_Control && (mods & ~Qt::ControlModifier) == 0)
         return Qt::Key_Control;
     return Qt::Key_unknown;
 }
@@ -80,8 +81,7 @@ RepeatTiming PlatformRepeatTiming()
     return timing;
 }
 
-ModifierRepeat::ModifierRepeat(Step step)
-    : m_step(std::move(step))
+ModifierRepeat::ModifierRepeat(Step step) : m_step(std::move(step))
 {
     setTimer(std::make_unique<QtRepeatTimer>());
 }

@@ -245,7 +245,8 @@ private slots:
     {
         QFETCH(float, room);
         QFETCH(QList<int>, days);
-        const float storedLeft = static_cast<float>(ScreenWidthTwips(QGuiApplication::primaryScreen())) - room;
+        const double screenWidth = ScreenWidthTwips(QGuiApplication::primaryScreen());
+        const auto storedLeft = static_cast<float>(screenWidth - room);
         QVERIFY(WriteWindowPosition(StoredWindow::Calendar, {storedLeft, 3000.f}));
         auto calendar = makeCalendar(MakeDate(1997, 11, 10), freshNotesDir());
         const QPoint before = calendar->pos();

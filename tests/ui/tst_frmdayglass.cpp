@@ -359,7 +359,8 @@ private slots:
         if (editorOpen)
             calendar->OpenDayEditor(calendar->state().FirstCell + 19);
         QCOMPARE(calendar->isEditorOpen(), editorOpen);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
         QCOMPARE(calendar->lblThisMonth->text(), title);
         QWidget *focus = QApplication::focusWidget();
         if (editorOpen)
@@ -386,11 +387,11 @@ private slots:
                "wait 1, =2000/10, wait 100, =2002/10, up, wait 1000, =2002/10"
             << 0;
         QTest::newRow("ctrl held in the note field")
-            << At(1997, 10, 20) << true << "ctrl, =1996/10, wait 500, =1993/10, up, wait 500, =1993/10"
-            << 0;
+            << At(1997, 10, 20) << true
+            << "ctrl, =1996/10, wait 500, =1993/10, up, wait 500, =1993/10" << 0;
         QTest::newRow("another key stops it")
-            << At(1997, 10, 20) << false << "shift, wait 400, =1999/10, a, =2000/10, wait 1000, =2000/10"
-            << 0;
+            << At(1997, 10, 20) << false
+            << "shift, wait 400, =1999/10, a, =2000/10, wait 1000, =2000/10" << 0;
         QTest::newRow("ctrl pressed beside shift stops it")
             << At(1997, 10, 20) << false << "shift, wait 400, ctrl, =1999/10, wait 1000, =1999/10"
             << 0;
