@@ -90,6 +90,18 @@ check "SIGHUP wrote the settings and the bar's position" \
     'grep -q "^FirstDay=0$" "$store" && grep -q "^MinLeft=" "$store"'
 check "SIGHUP left no lock behind" lock_released
 
+# --- SIGTERM while a modal dialog waits for the user -----------------------
+start_typing "typed before the dialog" || exit 1
+xdotool mousemove --sync --window "$cal" 50 70 click 3
+sleep 0.4
+xdotool key Down Down Return # 設定
+window_of $pid 設定 >/dev/null || fail "the settings dialog opens"
+kill -TERM $pid
+wait_for_end $pid
+check "SIGTERM over the settings dialog ends with status 0" '[[ $code == 0 ]]'
+check "SIGTERM over the settings dialog saved the note" \
+    'grep -rqs "typed before the dialog" --include="199711.dat" "$home/bin" "$XDG_DATA_HOME"'
+
 # --- a note that cannot be saved is shown at the next start -----------------
 # A folder where the month's file should be, wherever the notes live.
 rm -rf "$home/bin/199711.dat" "$XDG_DATA_HOME/Dayglass/199711.dat"
