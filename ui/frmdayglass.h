@@ -214,6 +214,8 @@ private:
     bool m_recoveryChecked = false;
     OleDate m_openDate = 0;  // the day open in the editor
     QString m_keptNote;      // the text last kept for the next start
+    bool m_sessionCommitted = false; // the session asked to save
+    QString m_committedNote;         // the open note as it was then
 };
 
 } // namespace dayglass

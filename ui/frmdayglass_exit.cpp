@@ -54,6 +54,14 @@ void frmDayglass::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // After the session's request to save, its end closes the window: what
+    // was saved or kept then is not asked about again.
+    if (m_sessionCommitted && (!m_editorOpen || openNoteText() == m_committedNote)) {
+        EndSession();
+        event->accept();
+        QCoreApplication::quit();
+        return;
+    }
     // The note typed since the editor opened is saved first; when that fails
     // the program stays, with the note on screen, until the user decides.
     if (m_editorOpen && !saveOpenNote()) {
@@ -93,6 +101,8 @@ void frmDayglass::CommitSessionData()
     if (m_unloaded)
         return;
     keepOpenNote();
+    m_sessionCommitted = true;
+    m_committedNote = m_editorOpen && txtSchedule ? openNoteText() : QString();
     bool written = WritePreferences(m_prefs);
     if (m_dateBar)
         written = WriteWindowPosition(StoredWindow::DateBar,

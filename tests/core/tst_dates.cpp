@@ -346,6 +346,11 @@ void TestDates::nowBeyondTheYear2262()
     environment.insert(QStringLiteral("FAKETIME"), QStringLiteral("@2300-06-15 12:00:00"));
     environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
     environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    // A sanitizer build wants its runtime first; the preloaded clock comes first here.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                           QStringLiteral("verify_asan_link_order=0"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--print-now")});
     QVERIFY(child.waitForFinished(30000));

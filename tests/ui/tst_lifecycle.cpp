@@ -204,6 +204,37 @@ private slots:
         QCOMPARE(m_messages, QStringList());
     }
 
+    void sessionEndThenCloseAsksNothing_data()
+    {
+        QTest::addColumn<bool>("typedAfter");
+        QTest::newRow("note as the session saved it") << false;
+        QTest::newRow("typed on after a cancelled log-out") << true;
+    }
+
+    void sessionEndThenCloseAsksNothing()
+    {
+        QFETCH(bool, typedAfter);
+        auto calendar = makeCalendar(unusableNotesFolder());
+        int asked = 0;
+        calendar->setSaveFailureBox([&](QWidget *, const QString &) {
+            ++asked;
+            return frmDayglass::SaveFailure::Discard;
+        });
+        QVERIFY(test::ShowAndSettle(*calendar));
+        typeNote(*calendar, QStringLiteral("会議の資料"));
+        m_messages.clear();
+        calendar->CommitSessionData();
+        if (typedAfter)
+            calendar->txtSchedule->appendPlainText(QStringLiteral("追記"));
+        // The session manager's end closes the windows.
+        calendar->close();
+        QVERIFY(!calendar->isVisible());
+        // Only what the user typed after the session's save is asked about.
+        QCOMPARE(asked, typedAfter ? 1 : 0);
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(RecoveredNotes(dataFolder()).size(), std::size_t(1));
+    }
+
     void savedNoteLeavesNothingToRecover()
     {
         {

@@ -14,6 +14,8 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # A fixed day, so the month's file is known: November 1997.
 export LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 export FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
+# A sanitizer build wants its runtime first; the preloaded clock comes first here.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
 failures=0
 
