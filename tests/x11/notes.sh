@@ -35,8 +35,10 @@ window_of() {
 width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 # Starts the copy at $1 on 20 November 1997 and moves its window to x = $2;
 # sets pid and cal.
+# A sanitizer build wants its runtime first among the preloaded libraries.
+asan=$(ldd "$home/bin/dayglass" | awk '/libasan/ { print $3 }')
 start_at() {
-    LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+    LD_PRELOAD="${asan:+$asan }/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1" \
         FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 "$1" &
     pid=$!
     cal=$(window_of $pid Dayglass) || { fail "the calendar of $1 never showed"; return 1; }
