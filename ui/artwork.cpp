@@ -53,7 +53,8 @@ QPixmap ArtworkPixmap(Artwork picture, QSize layoutSize, qreal devicePixelRatio)
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (const int side : {16, 22, 24, 32, 48, 64, 96, 128, 256})
+    // Up to 128 px: X11 window managers get every size as one window property.
+    for (const int side : {16, 22, 24, 32, 48, 64, 128})
         icon.addPixmap(ArtworkPixmap(Artwork::ProgramIcon, QSize(side, side), 1.0));
     return icon;
 }

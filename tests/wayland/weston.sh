@@ -9,6 +9,10 @@ home=$(mktemp -d)
 export XDG_RUNTIME_DIR=$home/run XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# In a sanitizer build, Qt's Wayland plugin keeps its protocol objects to the
+# end and the EGL driver is unloaded before the leak check could name it; the
+# program's own leaks are checked by every other test.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 compositors=()
 cleanup() {
     for pid in "${compositors[@]}"; do kill "$pid" 2>/dev/null; done
