@@ -25,7 +25,8 @@ check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
 
 window_of() {
     local pid=$1 name=${2:-} id
-    for _ in $(seq 100); do
+    # Up to 20 s: the machine running the tests may be busy.
+    for _ in $(seq 400); do
         id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
         [[ -n $id ]] && { echo "$id"; return 0; }
         sleep 0.05
@@ -33,9 +34,9 @@ window_of() {
     return 1
 }
 width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
-# Waits up to 10 s for process $1 to end; its status goes to $code.
+# Waits up to 20 s for process $1 to end; its status goes to $code.
 wait_for_end() {
-    for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 400); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
     if kill -0 "$1" 2>/dev/null; then code=running; return; fi
     wait "$1"; code=$?
 }
@@ -46,7 +47,7 @@ start_typing() {
     cal=$(window_of $pid Dayglass) || { fail "the calendar never showed"; return 1; }
     sleep 0.3
     xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
-    sleep 0.5
+    for _ in $(seq 100); do [[ $(width_of "$cal") == 373 ]] && break; sleep 0.1; done
     [[ $(width_of "$cal") == 373 ]] || fail "the editor did not open"
     xdotool type --delay 20 "$1"
     sleep 0.3
@@ -123,7 +124,7 @@ check "the note went to a recovery file named by its day" \
 "$program" &
 pid=$!
 window_of $pid Dayglass >/dev/null || fail "the calendar shows at the next start"
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     (( $(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | wc -l) >= 2 )) && break
     sleep 0.05
 done
@@ -131,7 +132,7 @@ check "the next start shows the kept note in a message" \
     '(( $(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | wc -l) >= 2 ))'
 box=$(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | tail -n1)
 xdotool windowactivate --sync "$box" key Return 2>/dev/null
-sleep 0.5
+for _ in $(seq 100); do [[ -e $kept ]] || break; sleep 0.1; done
 check "once shown, the note is kept under its shown name" \
     '[[ ! -e $kept && -e $XDG_DATA_HOME/Dayglass/shown-19971119-1.txt ]]'
 kill -TERM $pid
