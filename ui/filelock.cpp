@@ -34,7 +34,7 @@ bool FileLock::open()
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        m_error = QStringLiteral("%1: cannot be opened").arg(QDir::toNativeSeparators(m_path));
+        m_error = QStringLiteral("%1: 開けません").arg(QDir::toNativeSeparators(m_path));
         return false;
     }
     m_handle = handle;
@@ -53,9 +53,11 @@ FileLock::Result FileLock::tryLock(Mode mode)
         flags |= LOCKFILE_EXCLUSIVE_LOCK;
     if (LockFileEx(m_handle, flags, 0, MAXDWORD, MAXDWORD, &whole))
         return Result::Locked;
-    if (GetLastError() == ERROR_LOCK_VIOLATION)
+    if (GetLastError() == ERROR_LOCK_VIOLATION) {
+        m_error = QStringLiteral("%1: 使用中です").arg(QDir::toNativeSeparators(m_path));
         return Result::Busy;
-    m_error = QStringLiteral("%1: cannot be locked").arg(QDir::toNativeSeparators(m_path));
+    }
+    m_error = QStringLiteral("%1: ロックできません").arg(QDir::toNativeSeparators(m_path));
     return Result::Failed;
 }
 
@@ -101,8 +103,10 @@ FileLock::Result FileLock::tryLock(Mode mode)
     } while (result != 0 && errno == EINTR);
     if (result == 0)
         return Result::Locked;
-    if (errno == EWOULDBLOCK)
+    if (errno == EWOULDBLOCK) {
+        m_error = QStringLiteral("%1: 使用中です").arg(QDir::toNativeSeparators(m_path));
         return Result::Busy;
+    }
     m_error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path),
                                            QString::fromLocal8Bit(std::strerror(errno)));
     return Result::Failed;

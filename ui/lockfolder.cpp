@@ -71,8 +71,11 @@ QString BaseDirectory()
             return QString();
         cache = home + QStringLiteral("/.cache");
     }
-    if (!QFileInfo::exists(cache) && ::mkdir(QFile::encodeName(cache).constData(), 0700) != 0)
-        QDir().mkpath(cache);
+    // Made as the user's own cache folder would be: closed to others.
+    if (!QFileInfo::exists(cache)) {
+        QDir().mkpath(QFileInfo(cache).path());
+        ::mkdir(QFile::encodeName(cache).constData(), 0700);
+    }
     return cache;
 }
 
@@ -87,9 +90,9 @@ LockFolder Check(const QString &path)
     if (::lstat(native.constData(), &info) != 0)
         return Failure(path, SystemError(errno));
     if (!S_ISDIR(info.st_mode))
-        return Failure(path, QStringLiteral("not a folder"));
+        return Failure(path, QStringLiteral("フォルダではありません"));
     if (info.st_uid != ::geteuid())
-        return Failure(path, QStringLiteral("the folder belongs to another user"));
+        return Failure(path, QStringLiteral("ほかのユーザーのフォルダです"));
     if ((info.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
         return Failure(path, SystemError(errno));
     return {path, QString()};
@@ -107,7 +110,7 @@ QString BaseDirectory()
 LockFolder Check(const QString &path)
 {
     if (!QDir().mkpath(path) || !QFileInfo(path).isDir())
-        return Failure(path, QStringLiteral("the folder cannot be made"));
+        return Failure(path, QStringLiteral("フォルダを作れません"));
     return {path, QString()};
 }
 
@@ -119,10 +122,10 @@ LockFolder PrepareLockFolder()
 {
     const QString base = BaseDirectory();
     if (base.isEmpty())
-        return Failure(kFolderName, QStringLiteral("no per-user folder"));
+        return Failure(kFolderName, QStringLiteral("ユーザーのフォルダがありません"));
 #ifdef Q_OS_UNIX
     if (!IsPrivateParent(base))
-        return Failure(base, QStringLiteral("the folder is missing, or open to other users"));
+        return Failure(base, QStringLiteral("フォルダがないか、ほかのユーザーも書き込めます"));
 #endif
     return Check(base + QLatin1Char('/') + kFolderName);
 }

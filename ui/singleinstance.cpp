@@ -83,7 +83,7 @@ bool SingleInstance::takeStartLock(FileLock &lock)
             break;
         }
         if (deadline.hasExpired()) {
-            m_error = QStringLiteral("%1: another start holds it")
+            m_error = QStringLiteral("%1: ほかの起動が終わりません")
                           .arg(QDir::toNativeSeparators(fileName(QStringLiteral("start"))));
             return false;
         }
