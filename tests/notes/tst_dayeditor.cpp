@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <sys/wait.h>
@@ -75,6 +76,7 @@ private slots:
     void retrySavesOnceTheFileReads();
     void leftoverSavesRemovedAtStart_data();
     void leftoverSavesRemovedAtStart();
+    void killedSavesLeaveNothingAfterStart();
     void readOnlyPortableFolderReportsFailedSave();
 
     void saveBeforeAnyOpening();
@@ -446,6 +448,38 @@ void TestDayEditor::leftoverSavesRemovedAtStart()
         DayEditor editor(m_dir->path());
     }
     QCOMPARE(QFileInfo::exists(path), !removed);
+}
+
+void TestDayEditor::killedSavesLeaveNothingAfterStart()
+{
+    // A copy killed at any moment of its saves: the month stays whole, and
+    // the next start leaves nothing of the killed saves behind.
+    const QString path = pathOf(kNovember1997);
+    DayNotes big;
+    for (int day = 1; day <= DayNotes::kDays; ++day)
+        big(day) = QStringLiteral(u"%1日の予定").arg(day).repeated(200);
+    QVERIFY(SaveDayNotes(path, big).Ok);
+    int leftovers = 0;
+    for (int kill = 0; kill < 60; ++kill) {
+        const pid_t saver = ::fork();
+        if (saver == 0) {
+            DayEditor editor(m_dir->path());
+            editor.OpenDay(kNovember1997, 1);
+            for (int i = 0;; ++i)
+                editor.SaveOpenDay(big(1) + QString::number(i));
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 700 * (kill % 10)));
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        leftovers += QDir(m_dir->path()).entryList(QDir::Files).size() - 1;
+        const NotesLoad load = LoadDayNotes(path);
+        QVERIFY(load.Ok);
+        QCOMPARE(load.Notes(31), big(31));
+        QVERIFY(load.Notes(1).startsWith(big(1)));
+        DayEditor nextStart(m_dir->path());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"199711.dat"});
+    }
+    qInfo("%d of 60 kills left a half-written save behind", leftovers);
 }
 
 void TestDayEditor::readOnlyPortableFolderReportsFailedSave()
