@@ -19,20 +19,21 @@ qsizetype LineEndLength(QStringView text)
 }
 
 // Appends a note's text with each of its line breaks, whatever form the file
-// gave them, as the CR LF the editor writes.
+// gave them, as the CR LF the editor writes: an LF with any CRs before it
+// becomes CR LF; a lone CR is kept as it is.
 void AppendWithLineBreaks(QString &note, QStringView text)
 {
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        const qsizetype length = LineEndLength(text.sliced(i));
-        if (text[i + length - 1] != u'\n')
-            continue; // a lone CR is kept as it is
-        note += text.sliced(start, i - start);
+    for (;;) {
+        const qsizetype lf = text.indexOf(u'\n', start);
+        if (lf < 0)
+            break;
+        qsizetype end = lf;
+        while (end > start && text[end - 1] == u'\r')
+            --end;
+        note += text.sliced(start, end - start);
         note += QStringLiteral("\r\n");
-        i += length - 1;
-        start = i + 1;
+        start = lf + 1;
     }
     note += text.sliced(start);
 }
