@@ -501,6 +501,32 @@ private slots:
         QCOMPARE(month(13), QStringLiteral("other day"));
     }
 
+    void retrySavesOnceTheMonthReads()
+    {
+        const QString dir = freshNotesDir();
+        QFile bad(dir + "/199711.dat");
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("\"\x81\x20\"\r\n"); // not CP932
+        bad.close();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 12));
+        QCOMPARE(m_messages.size(), 1);
+        QTest::keyClicks(calendar->txtSchedule, "typed");
+        // The user mends the file (a sync finished), then presses 再試行 once.
+        m_onFailure = [&](int count) {
+            if (count > 1)
+                return frmDayglass::SaveFailure::Cancel;
+            SaveDayNotes(dir + "/199711.dat", monthWith({{1, "mended"}}));
+            return frmDayglass::SaveFailure::Retry;
+        };
+        calendar->cmdOK->click();
+        QCOMPARE(m_failures.size(), 1);
+        QVERIFY(!calendar->isEditorOpen());
+        const DayNotes month = LoadDayNotes(dir + "/199711.dat").Notes;
+        QCOMPARE(month(1), QStringLiteral("mended"));
+        QCOMPARE(month(12), QStringLiteral("typed"));
+    }
+
     void sessionEndKeepsBothWithoutAsking()
     {
         const QString dir = freshNotesDir();
