@@ -19,8 +19,16 @@ for _ in $(seq 100); do
 done
 [[ -n ${cal:-} ]] || { echo "the calendar never showed"; exit 1; }
 sleep 0.3
-xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
-sleep 0.5
+# The double-click opens the editor and widens the window; on a busy machine
+# the two clicks can arrive too far apart, so it is given three tries.
+width() { xdotool getwindowgeometry --shell "$cal" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
+narrow=$(width)
+for _ in 1 2 3; do
+    xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
+    for _ in $(seq 40); do [[ $(width) != "$narrow" ]] && break 2; sleep 0.05; done
+done
+[[ $(width) != "$narrow" ]] || { echo "the editor did not open"; exit 1; }
+sleep 0.3
 xdotool type --delay 20 "installed"
 xdotool key alt+o
 sleep 0.5
