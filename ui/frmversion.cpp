@@ -5,6 +5,7 @@
 #include "artwork.h"
 #include "dialogkeys.h"
 #include "fonts.h"
+#include "platform.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -21,11 +22,12 @@ frmVersion::frmVersion(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_centring(new ScreenCentring(this))
 {
-    // With a parent the box is transient for it, which keeps it out of X11
-    // taskbars; the hints leave out the minimize and maximize buttons.
+    // The hints leave out the minimize and maximize buttons. Being transient
+    // for the calendar does not keep the box out of every X11 taskbar.
     setWindowTitle(QStringLiteral("Dayglassのﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(TwipsRect(0, 0, 6105, 3525, ScreenOf(this)).size());
     createControls();
+    KeepOffTaskbar(this);
 }
 
 void frmVersion::createControls()

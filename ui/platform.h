@@ -12,6 +12,10 @@ namespace dayglass {
 // still takes the keyboard focus. Call once, before the window is first shown.
 void MakeToolWindow(QWidget *window);
 
+// Keeps a window that is not made by MakeToolWindow (a dialog) off taskbars
+// and pagers too, on every show. Call once, before its first show.
+void KeepOffTaskbar(QWidget *window);
+
 // Shows a window made by MakeToolWindow (again) and gives it the focus.
 void ShowToolWindow(QWidget *window);
 

@@ -11,3 +11,4 @@ endforeach()
 # The real program, driven from outside as a user drives it.
 dayglass_add_x11_command(e2e_dayglass
     COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/e2e.sh $<TARGET_FILE:dayglass>)
+dayglass_add_test(tst_x11taskbar SOURCES tst_x11taskbar.cpp LIBS dayglass_ui X11)

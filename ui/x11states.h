@@ -1,0 +1,27 @@
+#pragma once
+
+// The window states the program keeps on an X server itself, because Qt
+// would re-create the native window to change them, or would not set them
+// at all. Everywhere but X11 these do nothing, and OnX11() is false.
+
+class QWidget;
+
+namespace dayglass {
+
+// True when the program runs on an X server.
+bool OnX11();
+
+// From now on, every time `window` is shown it has neither a taskbar nor a
+// pager entry, is in the topmost band exactly while SetX11StayOnTop says so,
+// and keeps an empty title empty (Qt would put the program's name there).
+// Call once, after the native window exists and before the first show.
+void KeepX11States(QWidget *window);
+
+// Asks for the topmost band (on) or the normal band (off) on the same native
+// window: at once when it is shown, else when it is next shown.
+void SetX11StayOnTop(QWidget *window, bool on);
+
+// What SetX11StayOnTop last asked for `window`.
+bool IsX11StayOnTop(const QWidget *window);
+
+} // namespace dayglass
