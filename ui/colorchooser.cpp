@@ -1,6 +1,7 @@
 #include "colorchooser.h"
 
 #include "colors.h"
+#include "modalbox.h"
 
 #include <QColorDialog>
 
@@ -8,12 +9,12 @@ namespace dayglass {
 
 std::optional<OLE_COLOR> ChooseColorWithDialog(QWidget *parent, OLE_COLOR start)
 {
-    const QColor chosen = QColorDialog::getColor(ToQColor(start), parent, QString(),
-                                                 QColorDialog::DontUseNativeDialog);
-    // QColorDialog reports a cancel as an invalid colour.
-    if (!chosen.isValid())
+    QColorDialog chooser(ToQColor(start), parent);
+    chooser.setOption(QColorDialog::DontUseNativeDialog);
+    // A cancel is reported as no colour.
+    if (ExecModal(chooser) != QDialog::Accepted || !chooser.selectedColor().isValid())
         return std::nullopt;
-    return FromQColor(chosen);
+    return FromQColor(chooser.selectedColor());
 }
 
 } // namespace dayglass

@@ -8,6 +8,7 @@
 #include "frmmenu.h"
 #include "frmminimum.h"
 #include "frmversion.h"
+#include "modalbox.h"
 #include "platform.h"
 #include "settingsstore.h"
 #include "singleinstance.h"
@@ -47,7 +48,7 @@ void ShowOkMessage(QWidget *parent, const QString &text)
     // Messages can quote a note or a path: never read as markup, and copyable.
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    box.exec();
+    ExecModal(box);
 }
 
 QLabel *MakeLabel(QWidget *parent, Qt::Alignment alignment = Qt::AlignCenter)
@@ -97,7 +98,7 @@ frmDayglass::SaveFailure AskAfterFailedSave(QWidget *parent, const QString &text
     QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
-    box.exec();
+    ExecModal(box);
     if (box.clickedButton() == retry)
         return frmDayglass::SaveFailure::Retry;
     if (box.clickedButton() == discard)
@@ -468,7 +469,7 @@ void frmDayglass::RememberPosition()
 void frmDayglass::OpenSettings()
 {
     frmCustomize dialog(this, m_prefs);
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 void frmDayglass::Minimize()
@@ -482,7 +483,7 @@ void frmDayglass::Minimize()
 void frmDayglass::OpenVersion()
 {
     frmVersion box(this);
-    box.exec();
+    ExecModal(box);
 }
 
 frmMinimum *frmDayglass::DateBar()

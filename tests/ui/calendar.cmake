@@ -12,3 +12,4 @@ endforeach()
 dayglass_add_x11_command(e2e_dayglass
     COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/e2e.sh $<TARGET_FILE:dayglass>)
 dayglass_add_test(tst_x11taskbar SOURCES tst_x11taskbar.cpp LIBS dayglass_ui X11)
+dayglass_add_test(tst_x11focus SOURCES tst_x11focus.cpp LIBS dayglass_ui X11)

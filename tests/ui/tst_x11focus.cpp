@@ -1,0 +1,155 @@
+// The keyboard after a box: when a message box, the About box, the settings
+// dialog, the colour chooser or the save-failure box closes, the window it
+// came from is active again under a real window manager, and the next Shift
+// pages the calendar without a click first.
+
+#include "frmcustomize.h"
+#include "frmdayglass.h"
+#include "platform.h"
+#include "uitest.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace dayglass;
+
+class TestX11Focus : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestX11Focus(test::TestHome &home) : m_home(home) {}
+
+private:
+    test::TestHome &m_home;
+    Preferences m_prefs;
+
+    static void xdotool(const QStringList &args) { test::Run("xdotool", args); }
+
+    static WId activeWindow()
+    {
+        return test::Run("xdotool", {"getactivewindow"}).trimmed().toULongLong();
+    }
+
+    // Waits for the next modal box to be active, then closes it with the
+    // keys given; `between` runs while it is open. A box the keys did not
+    // close is closed after a while, so a failure does not hang the run.
+    static void whenBoxOpens(const QStringList &keys, std::function<void(QWidget *)> between = {})
+    {
+        QTimer::singleShot(0, [keys, between] {
+            QWidget *box = nullptr;
+            if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()); }))
+                return;
+            QTimer::singleShot(8000, box, [box] { static_cast<QDialog *>(box)->reject(); });
+            if (!QTest::qWaitForWindowActive(box))
+                return;
+            if (between)
+                between(box);
+            if (!keys.isEmpty())
+                xdotool(QStringList{"key", "--clearmodifiers"} + keys);
+        });
+    }
+
+    std::unique_ptr<frmDayglass> startCalendar(OleDate today, const QString &notes)
+    {
+        test::ClearStore();
+        auto calendar = std::make_unique<frmDayglass>(m_prefs, notes);
+        calendar->setClock([today] { return today; });
+        if (!calendar->Load())
+            return nullptr;
+        ShowToolWindow(calendar.get());
+        if (!QTest::qWaitForWindowActive(calendar.get()) ||
+            !QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }))
+            return nullptr;
+        return calendar;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("needs an X server (run through with-x11.sh)");
+    }
+
+    void keyboardBackAfterTheBoxCloses_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("keys"); // what closes it
+        QTest::newRow("range message box") << "range" << QStringList{"Return"};
+        QTest::newRow("About box") << "about" << QStringList{"space"};
+        QTest::newRow("settings OK") << "settings" << QStringList{"Tab", "space"};
+        QTest::newRow("settings Cancel") << "settings" << QStringList{"Tab", "Tab", "space"};
+        QTest::newRow("settings close box") << "settings" << QStringList{"alt+F4"};
+        QTest::newRow("colour chooser") << "chooser" << QStringList{"Escape"};
+        QTest::newRow("save-failure box") << "save" << QStringList{"Escape"};
+    }
+
+    void keyboardBackAfterTheBoxCloses()
+    {
+        QFETCH(QString, box);
+        QFETCH(QStringList, keys);
+        const QString notes = m_home.path("notes-" + QString(QTest::currentDataTag()));
+        // A month that cannot be written: its file is a directory.
+        QVERIFY(QDir(notes).mkpath("199711.dat"));
+        auto calendar = startCalendar(box == "range" ? MakeDate(100, 1, 10) + 0.5
+                                                     : MakeDate(1997, 11, 10) + 0.5,
+                                      notes);
+        QVERIFY(calendar);
+        const QString shown = calendar->lblThisMonth->text();
+
+        if (box == "range") {
+            whenBoxOpens(keys);
+            calendar->ShowPreviousMonth();
+        } else if (box == "about") {
+            whenBoxOpens(keys);
+            calendar->OpenVersion();
+        } else if (box == "settings") {
+            whenBoxOpens(keys);
+            calendar->OpenSettings();
+        } else if (box == "chooser") {
+            WId dialogId = 0;
+            WId activeAfterChooser = 0;
+            whenBoxOpens({}, [&](QWidget *dialog) {
+                dialogId = dialog->winId();
+                whenBoxOpens(keys);
+                static_cast<frmCustomize *>(dialog)->cmdCalBackAppoint->click();
+                (void)QTest::qWaitFor([&] { return activeWindow() == dialogId; });
+                activeAfterChooser = activeWindow();
+                QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog *>(dialog)->reject(); });
+            });
+            calendar->OpenSettings();
+            QVERIFY(dialogId != 0);
+            QCOMPARE(activeAfterChooser, dialogId);
+        } else if (box == "save") {
+            // The month cannot be read either, which a message says first.
+            whenBoxOpens({"Return"});
+            calendar->OpenDayEditor(calendar->state().FirstCell + 12 - 1);
+            QVERIFY(calendar->isEditorOpen());
+            calendar->txtSchedule->setPlainText("kept");
+            whenBoxOpens(keys);
+            calendar->cmdOK->click();
+            QVERIFY(calendar->isEditorOpen());
+        }
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_COMPARE(activeWindow(), calendar->winId());
+        QTRY_VERIFY(calendar->isActiveWindow());
+        xdotool({"key", "shift"});
+        QTRY_VERIFY2(calendar->lblThisMonth->text() != shown,
+                     qPrintable(calendar->lblThisMonth->text()));
+        if (box == "range")
+            QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("0101/1"));
+        else
+            QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1998/11"));
+        if (box == "save")
+            QCOMPARE(calendar->txtSchedule->toPlainText(), QStringLiteral("kept"));
+    }
+};
+
+DAYGLASS_UI_TEST_MAIN(TestX11Focus)
+#include "tst_x11focus.moc"
