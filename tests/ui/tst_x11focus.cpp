@@ -47,7 +47,9 @@ private:
             if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()); }))
                 return;
             QTimer::singleShot(8000, box, [box] { static_cast<QDialog *>(box)->reject(); });
-            if (!QTest::qWaitForWindowActive(box))
+            // Qt may count the box active before the window manager has
+            // focused it; the keys go where the window manager sends them.
+            if (!QTest::qWaitFor([box] { return activeWindow() == box->winId(); }))
                 return;
             if (between)
                 between(box);

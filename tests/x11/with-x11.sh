@@ -39,8 +39,11 @@ export QT_QPA_PLATFORM=xcb
 
 case "$wm" in
     openbox)
-        openbox --sm-disable >"$tmp/wm.log" 2>&1 &
-        wm_pid=$! ;;
+        # Openbox names itself on the root window before it manages windows;
+        # it runs the start-up command once it does.
+        openbox --sm-disable --startup "touch $tmp/wm-ready" >"$tmp/wm.log" 2>&1 &
+        wm_pid=$!
+        ready_file=$tmp/wm-ready ;;
     icewm)
         # Its own settings in a directory of its own, so the user's do not
         # leak in; its taskbar stays, as on a user's desktop.
@@ -55,7 +58,14 @@ if [[ "$wm" != none ]]; then
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done
-    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    if [[ -n "${ready_file:-}" ]]; then
+        for _ in $(seq 400); do
+            [[ -e "$ready_file" ]] && break
+            sleep 0.025
+        done
+    fi
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+        [[ -n "${ready_file:-}" && ! -e "$ready_file" ]]; then
         echo "$wm did not start:" >&2; cat "$tmp/wm.log" >&2; exit 1
     fi
 fi
