@@ -72,6 +72,9 @@ public:
     DayNotes Notes;
     int SavedLeft = 0; // twips; 0: nothing to restore
 
+    // The directory the monthly files are kept in.
+    const QString &Directory() const { return m_directory; }
+
 private:
     QString m_directory;
     QString m_openedNote; // the open day's note as the file held it at opening

@@ -2,6 +2,7 @@
 
 #include "screencentring.h"
 
+#include "accessiblenames.h"
 #include "colors.h"
 #include "dialogkeys.h"
 #include "frmdayglass.h"
@@ -119,6 +120,7 @@ QPushButton *frmCustomize::addColorRow(QGroupBox *frame, int top, const QString 
 
     QPushButton *appoint = PlainButton(QStringLiteral("指定"), frame);
     appoint->setGeometry(twips(kAppointLeft, top, kAppointWidth, kRowHeight));
+    appoint->setAccessibleName(AppointButtonName(frame->title(), caption));
 
     const ColorRow row{swatch, field};
     m_rows[static_cast<std::size_t>(m_rowCount++)] = row;

@@ -1,13 +1,16 @@
 #include "frmdayglass.h"
 
+#include "accessiblenames.h"
 #include "bringtofront.h"
 #include "colors.h"
 #include "colorscheme.h"
+#include "daytooltips.h"
 #include "fonts.h"
 #include "frmcustomize.h"
 #include "frmmenu.h"
 #include "frmminimum.h"
 #include "frmversion.h"
+#include "menukey.h"
 #include "modalbox.h"
 #include "platform.h"
 #include "settingsstore.h"
@@ -119,6 +122,8 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
     setWindowTitle(QStringLiteral("Dayglass"));
     MakeToolWindow(this);
     createGrid();
+    NameNavigationAreas(lblLastMonth, lblThisMonth, lblNextMonth);
+    new DayToolTips(this);
     placeControls();
     setWidthTwips(CollapsedWidth);
 
@@ -230,6 +235,7 @@ void frmDayglass::Redraw()
 {
     dayglass::Redraw(m_state, m_grid, m_prefs, now());
     paintGrid();
+    m_cellNames.update(*this);
 }
 
 void frmDayglass::paintGrid()
@@ -347,10 +353,17 @@ bool frmDayglass::focusNextPrevChild(bool next)
 bool frmDayglass::eventFilter(QObject *watched, QEvent *event)
 {
     // The window sees every key-down before the control that has the focus.
-    if (event->type() == QEvent::KeyPress)
-        onYearKey(static_cast<QKeyEvent *>(event));
-    else if (event->type() == QEvent::KeyRelease)
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        onYearKey(key);
+        // The Menu key opens the program's menu, not the note field's own.
+        if (IsMenuKey(key)) {
+            ShowPopupMenu(MenuKeyPosition(*this));
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
         m_keyRepeat.keyUp(*static_cast<QKeyEvent *>(event));
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -359,8 +372,11 @@ void frmDayglass::keyPressEvent(QKeyEvent *event)
     // A key the focused control did not take comes here after the preview in
     // eventFilter has already acted on it.
     QWidget *focus = focusWidget();
-    if (!focus || focus == this)
+    if (!focus || focus == this) {
         onYearKey(event);
+        if (IsMenuKey(event))
+            ShowPopupMenu(MenuKeyPosition(*this));
+    }
     event->accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessiblenames.h"
 #include "dayglass/core.h"
 #include "dayeditor.h"
 #include "keyrepeat.h"
@@ -216,6 +217,7 @@ private:
     QString m_keptNote;      // the text last kept for the next start
     bool m_sessionCommitted = false; // the session asked to save
     QString m_committedNote;         // the open note as it was then
+    DayCellNames m_cellNames;
 };
 
 } // namespace dayglass

@@ -90,6 +90,8 @@ void frmDayglass::createEditor()
                              static_cast<QWidget *>(Image1)})
         control->show();
 
+    // The editor's title names the note field for screen readers.
+    lblTargetDay->setBuddy(txtSchedule);
     setTabOrder(txtSchedule, cmdOK);
     txtSchedule->installEventFilter(this);
     cmdOK->installEventFilter(this);

@@ -1,2 +1,4 @@
 dayglass_add_test(tst_colorscheme SOURCES tst_colorscheme.cpp LIBS dayglass_ui)
 dayglass_add_test(tst_darktheme_x11 SOURCES tst_darktheme_x11.cpp LIBS dayglass_ui X11)
+dayglass_add_test(tst_accessiblenames SOURCES tst_accessiblenames.cpp LIBS dayglass_ui)
+dayglass_add_test(tst_daytooltips_x11 SOURCES tst_daytooltips_x11.cpp LIBS dayglass_ui X11)

@@ -1,0 +1,107 @@
+// The day tooltips on a real X server with a window manager: the pointer
+// moved onto a day cell by xdotool, no button pressed, brings up a tooltip
+// window with the holiday and the note. The tooltip is kept as
+// day-tooltip.png in $DAYGLASS_SHOT_DIR (or the temporary directory).
+
+#include "frmdayglass.h"
+#include "platform.h"
+#include "uitest.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QToolTip>
+#include <QWindow>
+
+using namespace dayglass;
+
+class TestDayToolTipsX11 : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestDayToolTipsX11(test::TestHome &home) : m_home(home) {}
+
+private:
+    // The tooltip window Qt shows, if one is on screen.
+    static QWidget *shownToolTip()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowType() == Qt::ToolTip)
+                return w;
+        return nullptr;
+    }
+
+    static void pointerTo(const QPoint &global)
+    {
+        test::Run("xdotool", {"mousemove", "--sync", QString::number(global.x()),
+                              QString::number(global.y())});
+    }
+
+    test::TestHome &m_home;
+
+private slots:
+    void hoverShowsHolidayAndNote()
+    {
+        test::ClearStore();
+        const QString notes = m_home.path("notes");
+        DayNotes month;
+        month(23) = QStringLiteral("家族で食事\r\n二行目");
+        QVERIFY(SaveDayNotes(NotesFilePath(notes, MakeDate(1997, 11, 1)), month).Ok);
+
+        Preferences prefs;
+        frmDayglass calendar(prefs, notes);
+        calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
+        QVERIFY(calendar.Load());
+        ShowToolWindow(&calendar);
+        QVERIFY(QTest::qWaitForWindowActive(&calendar));
+        QVERIFY(QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }));
+
+        pointerTo(QPoint(0, 0));
+        QTest::qWait(200);
+        QVERIFY(!shownToolTip());
+
+        QLabel *cell = calendar.lblDate(CellOfDay(calendar.state().FirstCell, 23));
+        QElapsedTimer woke;
+        woke.start();
+        pointerTo(cell->mapToGlobal(cell->rect().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(shownToolTip(), 3000);
+        qInfo("tooltip on screen %lld ms after the pointer reached the cell",
+              static_cast<long long>(woke.elapsed()));
+        QWidget *tip = shownToolTip();
+        QVERIFY(QToolTip::text().contains(QStringLiteral("勤労感謝の日<br>家族で食事")));
+        QVERIFY(!QToolTip::text().contains(QStringLiteral("二行目")));
+
+        // The X server has it mapped, as a tooltip window, next to the cell.
+        const QRect at = tip->geometry();
+        const QString tree = test::Run("xwininfo", {"-root", "-tree"});
+        QVERIFY2(tree.contains(QStringLiteral("%1x%2+%3+%4")
+                                   .arg(at.width())
+                                   .arg(at.height())
+                                   .arg(at.x())
+                                   .arg(at.y())),
+                 qPrintable(tree.left(400)));
+        QVERIFY((at.center() - cell->mapToGlobal(cell->rect().center())).manhattanLength() < 200);
+        const QString id = QString::number(tip->windowHandle()->winId());
+        QVERIFY(test::Run("xwininfo", {"-id", id}).contains("IsViewable"));
+        QVERIFY(test::Run("xprop", {"-id", id, "_NET_WM_WINDOW_TYPE"})
+                    .contains("_NET_WM_WINDOW_TYPE_TOOLTIP"));
+        const QString dir = qEnvironmentVariable("DAYGLASS_SHOT_DIR", QDir::tempPath());
+        test::Run("import", {"-window", "root", "-crop",
+                             QStringLiteral("%1x%2+%3+%4")
+                                 .arg(at.right() + 20)
+                                 .arg(at.bottom() + 20)
+                                 .arg(0)
+                                 .arg(0),
+                             dir + QStringLiteral("/day-tooltip.png")});
+
+        // Off the cell, onto one without a holiday or a note: no tooltip.
+        QLabel *plain = calendar.lblDate(CellOfDay(calendar.state().FirstCell, 4));
+        pointerTo(plain->mapToGlobal(plain->rect().center()));
+        QTRY_VERIFY(!shownToolTip());
+        QTest::qWait(500);
+        QVERIFY(!shownToolTip());
+    }
+};
+
+DAYGLASS_UI_TEST_MAIN(TestDayToolTipsX11)
+#include "tst_daytooltips_x11.moc"
