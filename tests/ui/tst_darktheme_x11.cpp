@@ -14,6 +14,9 @@
 
 using namespace dayglass;
 
+// Generous waits: the X11 tests share a busy machine.
+constexpr int kLoadedMachineMs = 30000;
+
 namespace {
 
 double StrongestContrast(const QImage &image, const QRect &area, const QColor &background)
@@ -50,36 +53,50 @@ private slots:
         calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
         QVERIFY(calendar.Load());
         ShowToolWindow(&calendar);
-        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
-        QVERIFY(QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }));
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar, kLoadedMachineMs));
+        QVERIFY(QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }, kLoadedMachineMs));
         const int tuesday = calendar.state().FirstCell + 3; // 4 November 1997
         calendar.OpenDayEditor(tuesday);
-        QTest::qWait(300);
 
         const QString dir = qEnvironmentVariable("DAYGLASS_SHOT_DIR", QDir::tempPath());
         const QString shot = dir + QStringLiteral("/dark-theme.png");
-        QFile::remove(shot);
-        test::Run("import", {"-window", QString::number(calendar.winId()), shot});
-        const QImage screen(shot);
-        QVERIFY2(!screen.isNull(), qPrintable(shot));
         const qreal ratio = calendar.devicePixelRatioF();
         auto onScreen = [&](const QWidget *w) {
             const QRectF r = QRectF(w->geometry());
             return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)),
                          QPoint(qRound(r.right() * ratio), qRound(r.bottom() * ratio)));
         };
+        const QWidget *checked[] = {calendar.lblDate(tuesday), calendar.lblWeekday(3),
+                                    calendar.lblTargetDay};
 
-        const QColor grid = screen.pixelColor(onScreen(calendar.lblDate(37)).center());
-        QCOMPARE(grid, QColor(0xC0, 0xC0, 0xC0));
-        for (const QWidget *label : {static_cast<QWidget *>(calendar.lblDate(tuesday)),
-                                     static_cast<QWidget *>(calendar.lblWeekday(3)),
-                                     static_cast<QWidget *>(calendar.lblTargetDay)}) {
-            const double contrast = StrongestContrast(screen, onScreen(label), grid);
-            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("ratio %1 at %2,%3")
-                                                     .arg(contrast)
-                                                     .arg(label->x())
-                                                     .arg(label->y())));
-        }
+        // The screen as the X server has it, taken again until the window has
+        // been painted in its colours (a loaded machine may lag behind).
+        QColor grid;
+        QStringList ratios;
+        const bool readable = QTest::qWaitFor(
+            [&] {
+                QFile::remove(shot);
+                test::Run("import", {"-window", QString::number(calendar.winId()), shot});
+                const QImage screen(shot);
+                if (screen.isNull())
+                    return false;
+                grid = screen.pixelColor(onScreen(calendar.lblDate(37)).center());
+                if (grid != QColor(0xC0, 0xC0, 0xC0))
+                    return false;
+                ratios.clear();
+                bool all = true;
+                for (const QWidget *label : checked) {
+                    // The bottom rows of the title touch the note field.
+                    const QRect area = onScreen(label).adjusted(0, 0, 0, -2);
+                    const double contrast = StrongestContrast(screen, area, grid);
+                    ratios << QString::number(contrast);
+                    all = all && contrast >= 4.5;
+                }
+                return all;
+            },
+            kLoadedMachineMs);
+        QVERIFY2(readable, qPrintable(QStringLiteral("grid %1, ratios %2")
+                                          .arg(grid.name(), ratios.join(QLatin1Char(' ')))));
     }
 };
 

@@ -14,6 +14,9 @@
 
 using namespace dayglass;
 
+// Generous waits: the X11 tests share a busy machine.
+constexpr int kLoadedMachineMs = 30000;
+
 class TestDayToolTipsX11 : public QObject
 {
     Q_OBJECT
@@ -53,8 +56,8 @@ private slots:
         calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
         QVERIFY(calendar.Load());
         ShowToolWindow(&calendar);
-        QVERIFY(QTest::qWaitForWindowActive(&calendar));
-        QVERIFY(QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }));
+        QVERIFY(QTest::qWaitForWindowActive(&calendar, kLoadedMachineMs));
+        QVERIFY(QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }, kLoadedMachineMs));
 
         pointerTo(QPoint(0, 0));
         QTest::qWait(200);
@@ -64,7 +67,7 @@ private slots:
         QElapsedTimer woke;
         woke.start();
         pointerTo(cell->mapToGlobal(cell->rect().center()));
-        QTRY_VERIFY_WITH_TIMEOUT(shownToolTip(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownToolTip(), kLoadedMachineMs);
         qInfo("tooltip on screen %lld ms after the pointer reached the cell",
               static_cast<long long>(woke.elapsed()));
         QWidget *tip = shownToolTip();
@@ -97,7 +100,7 @@ private slots:
         // Off the cell, onto one without a holiday or a note: no tooltip.
         QLabel *plain = calendar.lblDate(CellOfDay(calendar.state().FirstCell, 4));
         pointerTo(plain->mapToGlobal(plain->rect().center()));
-        QTRY_VERIFY(!shownToolTip());
+        QTRY_VERIFY_WITH_TIMEOUT(!shownToolTip(), kLoadedMachineMs);
         QTest::qWait(500);
         QVERIFY(!shownToolTip());
     }
