@@ -64,6 +64,7 @@ NotesLoad DayEditor::OpenDay(OleDate shownDate, int day)
     NotesLoad load = LoadDayNotes(NotesPath);
     Notes = load.Notes;
     m_openedNote = Notes(day);
+    m_editorBase = m_openedNote;
     return load;
 }
 
@@ -98,18 +99,19 @@ NotesSave DayEditor::SaveOpenDay(const QString &text, OnConflict onConflict)
     }
     const QString &onDisk = disk.Notes(EditDay);
     QString record = text;
-    if (onDisk != m_openedNote && onDisk != text) {
-        if (text == m_openedNote) {
-            record = onDisk; // nothing was typed here: the newer text stands
-        } else if (onConflict == OnConflict::Ask) {
+    if (text == m_editorBase) {
+        record = onDisk; // nothing typed since it was opened or saved: the file's text stands
+    } else if (onDisk != text && (onDisk != m_openedNote || m_openedNote != m_editorBase)) {
+        // Someone else saved this day meanwhile, or a kept pair is in the
+        // file that the field does not show: neither text may vanish.
+        if (onConflict == OnConflict::Ask) {
             NotesSave conflict;
             conflict.Ok = false;
             conflict.Conflict = true;
             conflict.OtherNote = onDisk;
             return conflict;
-        } else {
-            record = KeepBothNotes(text, onDisk);
         }
+        record = KeepBothNotes(text, onDisk);
     }
     DayNotes month = disk.Notes;
     month(EditDay) = record;
@@ -117,6 +119,7 @@ NotesSave DayEditor::SaveOpenDay(const QString &text, OnConflict onConflict)
     if (saved.Ok) {
         Notes = month;
         m_openedNote = record;
+        m_editorBase = text;
     }
     return saved;
 }

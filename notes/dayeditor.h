@@ -51,9 +51,8 @@ public:
     // Puts `text` into the open day and writes the month: under the notes
     // folder's lock the file is read again as it is now, only the open day's
     // record is replaced, and the month is written back, so the other days
-    // keep whatever was saved to them meanwhile. When the open day changed
-    // in the file while `text` is still the note that was opened, the file's
-    // text stays. Before any day was opened (EditDay 0) nothing is written
+    // keep whatever was saved to them meanwhile. When nothing was typed since
+    // the day was opened or last saved, the file's text for it stays. Before any day was opened (EditDay 0) nothing is written
     // and the result is Ok. While the month's file cannot be read, nothing
     // is written and the result is Ok false with a reason naming the file;
     // the next call reads it again.
@@ -61,7 +60,7 @@ public:
 
     // The user has seen `otherNote` (a conflict's OtherNote) and chose how
     // to go on: the next save treats it as the note that was opened.
-    void AcceptOtherNote(const QString &otherNote) { m_openedNote = otherNote; }
+    void AcceptOtherNote(const QString &otherNote) { m_openedNote = m_editorBase = otherNote; }
 
     // The record that keeps both texts of a conflict: the typed one, a
     // heading line, then the one found in the file.
@@ -77,7 +76,11 @@ public:
 
 private:
     QString m_directory;
-    QString m_openedNote; // the open day's note as the file held it at opening
+    // The open day's record as the file held it at the last opening or save,
+    // and the field's text that record stands for: the same, except after a
+    // save that kept both texts or kept the file's.
+    QString m_openedNote;
+    QString m_editorBase;
 };
 
 } // namespace dayglass

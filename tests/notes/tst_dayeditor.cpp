@@ -71,6 +71,7 @@ private slots:
     void sameDayChangedElsewhere_data();
     void sameDayChangedElsewhere();
     void askedConflictSavesOnceAccepted();
+    void keptPairSurvivesTheNextSave();
     void copiesSavingAtOnceLoseNothing();
     void saveWaitsForTheFolderLock();
     void retrySavesOnceTheFileReads();
@@ -344,6 +345,29 @@ void TestDayEditor::askedConflictSavesOnceAccepted()
     // The heading of a kept pair stays in the original format.
     QVERIFY(!EncodeDayNotes(MonthWith({{1, DayEditor::KeepBothNotes(u"予定"_qs, u"別"_qs)}}))
                  .startsWith("\xEF\xBB\xBF"));
+}
+
+void TestDayEditor::keptPairSurvivesTheNextSave()
+{
+    // The session's end keeps both texts without asking; the exit that
+    // follows saves the same field again, and the user may even go on
+    // typing: the other text must stay in every case.
+    const QString path = pathOf(kNovember1997);
+    DayEditor editor(m_dir->path());
+    QVERIFY(editor.OpenDay(kNovember1997, 23).Ok);
+    QVERIFY(SaveDayNotes(path, MonthWith({{23, "theirs"}})).Ok);
+    QVERIFY(editor.SaveOpenDay("mine").Ok);
+    const QString pair = DayEditor::KeepBothNotes("mine", "theirs");
+    QCOMPARE(LoadDayNotes(path).Notes(23), pair);
+
+    QVERIFY(editor.SaveOpenDay("mine", DayEditor::OnConflict::Ask).Ok);
+    QCOMPARE(LoadDayNotes(path).Notes(23), pair);
+
+    const NotesSave more = editor.SaveOpenDay("mine, and more", DayEditor::OnConflict::Ask);
+    QVERIFY(more.Conflict);
+    QCOMPARE(more.OtherNote, pair);
+    QVERIFY(editor.SaveOpenDay("mine, and more").Ok);
+    QVERIFY(LoadDayNotes(path).Notes(23).contains("theirs"));
 }
 
 void TestDayEditor::copiesSavingAtOnceLoseNothing()
