@@ -129,6 +129,21 @@ check "the calendar stays hidden behind the bar" 'xwininfo -id $b_win | grep -q 
 uncover
 kill -9 $b; wait $b 2>/dev/null
 
+# --- two copies started at the same moment: one runs -----------------------------
+for round in 1 2 3; do
+    "$program" & p=$!
+    "$program" & q=$!
+    survivor=
+    for _ in $(seq 200); do
+        if ! kill -0 $p 2>/dev/null; then survivor=$q; break; fi
+        if ! kill -0 $q 2>/dev/null; then survivor=$p; break; fi
+        sleep 0.05
+    done
+    check "of two copies started together, one ends (round $round)" '[[ -n $survivor ]]'
+    check "and the other shows (round $round)" 'window_of $survivor Dayglass >/dev/null'
+    kill -9 $p $q 2>/dev/null; wait $p $q 2>/dev/null
+done
+
 # --- no runtime directory: the lock is in ~/.cache, private -----------------------
 unset XDG_RUNTIME_DIR
 "$program" & d=$!
