@@ -2,6 +2,7 @@
 
 #include "x11states.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QWidget>
@@ -65,13 +66,19 @@ bool IsStayOnTop(const QWidget *window)
     return handle && handle->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-bool BeginWindowDrag(QWidget *window)
+bool BeginWindowDrag(QWidget *window, const QPoint &pressGlobal)
 {
     QWindow *handle = window->windowHandle();
     if (!handle)
         return false;
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return false;
+    if (OnX11())
+        return StartX11Move(window, pressGlobal);
+    // Elsewhere the system move starts from the pointer as it is now: the
+    // window first catches up with the pointer, where the platform lets it.
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        window->move(window->pos() + (QCursor::pos() - pressGlobal));
     return handle->startSystemMove();
 }
 

@@ -4,6 +4,7 @@
 // the windows read the same on every platform. Everything #ifdef lives in
 // platform.cpp.
 
+class QPoint;
 class QWidget;
 
 namespace dayglass {
@@ -26,10 +27,12 @@ void ApplyStayOnTop(QWidget *window, bool on);
 // Whether the window is in the topmost band, as far as the program asked.
 bool IsStayOnTop(const QWidget *window);
 
-// Hands the current mouse press to the window system so the window follows
-// the mouse until the button is released. False when the platform cannot
-// (no window manager, offscreen): the caller then moves the window itself.
-bool BeginWindowDrag(QWidget *window);
+// Hands the current left-button press, which went down at `pressGlobal`, to
+// the window system so the window follows the mouse until the button is
+// released, keeping the offset it had to the pointer at the press. False when
+// the platform cannot (no window manager, offscreen): the caller then moves
+// the window itself.
+bool BeginWindowDrag(QWidget *window, const QPoint &pressGlobal);
 
 // Input-method mode of a text field: 4 asks for full-width hiragana input,
 // 0 leaves the choice to the user. On Windows this sets the input method's

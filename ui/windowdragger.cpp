@@ -26,9 +26,9 @@ bool WindowDragger::move(const QMouseEvent *event)
     if (m_state == State::Armed) {
         if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
             return true;
-        // The window manager's move follows the left button only. It moves
-        // the window from here on, so the drag distance itself is not made up.
-        if (m_button == Qt::LeftButton && BeginWindowDrag(m_window)) {
+        // The window manager's move follows the left button only. It counts
+        // from the press, so the drag distance travelled before is made up.
+        if (m_button == Qt::LeftButton && BeginWindowDrag(m_window, m_pressGlobal)) {
             m_state = State::BySystem;
             return true;
         }

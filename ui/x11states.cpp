@@ -1,6 +1,7 @@
 #include "x11states.h"
 
 #include <QEvent>
+#include <QPoint>
 #include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
@@ -119,6 +120,18 @@ void RequestStayOnTop(const QWidget *window, bool on)
                    reinterpret_cast<const char *>(&event));
     xcb_flush(connection);
 }
+bool WindowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t wanted)
+{
+    const auto cookie = xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTED"),
+                                         XCB_ATOM_ATOM, 0, 4096);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &free);
+    if (!reply || reply->format != 32)
+        return false;
+    const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(values, values + count, wanted) != values + count;
+}
 #else
 void WriteStatesBeforeMap(const QWidget *) {}
 void RequestStayOnTop(const QWidget *, bool) {}
@@ -180,6 +193,48 @@ void SetX11StayOnTop(QWidget *window, bool on)
 bool IsX11StayOnTop(const QWidget *window)
 {
     return window->property(kStayOnTopProperty).toBool();
+}
+
+bool StartX11Move(QWidget *window, const QPoint &pressGlobal)
+{
+#ifdef DAYGLASS_HAVE_XCB
+    // Qt's own system move starts from where the pointer is when it is
+    // called, after the drag distance, so the window would trail the pointer
+    // by that distance. The move asked for here starts from the press.
+    xcb_connection_t *connection = X11Connection();
+    const xcb_window_t id = NativeId(window);
+    if (!connection || id == XCB_WINDOW_NONE)
+        return false;
+    const auto geometry = xcb_get_geometry(connection, id);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> reply(
+        xcb_get_geometry_reply(connection, geometry, nullptr), &free);
+    const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
+    if (!reply || !WindowManagerSupports(connection, reply->root, moveResize))
+        return false;
+    const qreal ratio = window->devicePixelRatioF();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = moveResize;
+    event.data.data32[0] = static_cast<uint32_t>(qRound(pressGlobal.x() * ratio));
+    event.data.data32[1] = static_cast<uint32_t>(qRound(pressGlobal.y() * ratio));
+    event.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
+    event.data.data32[3] = XCB_BUTTON_INDEX_1;
+    event.data.data32[4] = 1; // asked by an application
+    // The press's implicit grab must end before the window manager can take
+    // the pointer.
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    xcb_send_event(connection, 0, reply->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+    return true;
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(pressGlobal);
+    return false;
+#endif
 }
 
 } // namespace dayglass

@@ -4,6 +4,7 @@
 // would re-create the native window to change them, or would not set them
 // at all. Everywhere but X11 these do nothing, and OnX11() is false.
 
+class QPoint;
 class QWidget;
 
 namespace dayglass {
@@ -23,5 +24,12 @@ void SetX11StayOnTop(QWidget *window, bool on);
 
 // What SetX11StayOnTop last asked for `window`.
 bool IsX11StayOnTop(const QWidget *window);
+
+// Hands the left-button press that went down at `pressGlobal` (global,
+// device-independent pixels) to the window manager, which moves the window
+// with the pointer from there until the button is released: the window ends
+// as far from where it was as the pointer went from the press, whenever the
+// hand-over comes. False when no window manager takes moves.
+bool StartX11Move(QWidget *window, const QPoint &pressGlobal);
 
 } // namespace dayglass

@@ -115,43 +115,59 @@ private slots:
     void dragMovesTheWindow_data()
     {
         QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QPoint>("travel");
         QTest::addColumn<bool>("moves");
-        QTest::newRow("day cell") << "day" << true;
-        QTest::newRow("weekday header") << "header" << true;
-        QTest::newRow("month title") << "title" << false;
+        QTest::newRow("day cell") << "day" << 1 << QPoint(120, 60) << true;
+        QTest::newRow("day cell, up and left") << "day" << 1 << QPoint(-90, -40) << true;
+        QTest::newRow("day cell, just past the drag distance") << "day" << 1 << QPoint(11, 0) << true;
+        QTest::newRow("weekday header") << "header" << 1 << QPoint(60, 40) << true;
+        QTest::newRow("month title") << "title" << 1 << QPoint(60, 40) << false;
+        QTest::newRow("date bar") << "bar" << 1 << QPoint(120, 60) << true;
+        QTest::newRow("date bar, right button") << "bar" << 3 << QPoint(120, 60) << true;
     }
 
+    // The window ends as far from where it was as the pointer went, whoever
+    // moved it (the window manager for the left button, the program for the
+    // others); and a double-click on a day still opens it afterwards.
     void dragMovesTheWindow()
     {
         QFETCH(QString, source);
+        QFETCH(int, button);
+        QFETCH(QPoint, travel);
         QFETCH(bool, moves);
         auto calendar = showCalendar();
         QVERIFY(calendar);
-        const QRect before = serverGeometry(calendar.get());
+        QWidget *window = calendar.get();
         QWidget *from = source == "day"      ? static_cast<QWidget *>(calendar->lblDate(10))
                         : source == "header" ? calendar->lblWeekday(3)
                                              : calendar->lblThisMonth;
+        if (source == "bar") {
+            calendar->Minimize();
+            window = from = calendar->DateBar();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+        }
+        const QRect before = serverGeometry(window);
         const QPoint start = screenCentreOf(from);
         mouse({"mousemove", "--sync", QString::number(start.x()), QString::number(start.y())});
-        mouse({"mousedown", "1"});
-        for (int step = 1; step <= 10; ++step)
-            mouse({"mousemove", "--sync", QString::number(start.x() + 6 * step),
-                   QString::number(start.y() + 4 * step)});
-        mouse({"mouseup", "1"});
-        QTest::qWait(200);
-        const QRect after = serverGeometry(calendar.get());
-        if (moves) {
-            // The window manager takes over once the pointer has left the drag
-            // distance, and moves the window from there on.
-            const QPoint moved = after.topLeft() - before.topLeft();
-            const int slack = QApplication::startDragDistance();
-            QVERIFY2(moved.x() <= 60 && moved.y() <= 40 &&
-                         QPoint(60 - moved.x(), 40 - moved.y()).manhattanLength() <= slack,
-                     qPrintable(QString("from %1,%2 to %3,%4").arg(before.x()).arg(before.y())
-                                    .arg(after.x()).arg(after.y())));
-        } else {
-            QCOMPARE(after.topLeft(), before.topLeft());
+        mouse({"mousedown", QString::number(button)});
+        for (int step = 1; step <= 10; ++step) {
+            const QPoint at = start + travel * step / 10;
+            mouse({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
         }
+        mouse({"mouseup", QString::number(button)});
+        const QPoint expected = before.topLeft() + (moves ? travel : QPoint());
+        if (moves)
+            QTRY_COMPARE(serverGeometry(window).topLeft(), expected);
+        QTest::qWait(200);
+        QCOMPARE(serverGeometry(window).topLeft(), expected);
+        if (source == "bar")
+            return;
+        const int cell = calendar->state().FirstCell + 23 - 1;
+        const QPoint target = screenCentreOf(calendar->lblDate(cell));
+        mouse({"mousemove", "--sync", QString::number(target.x()), QString::number(target.y())});
+        mouse({"click", "--repeat", "2", "--delay", "80", "1"});
+        QTRY_VERIFY(calendar->isEditorOpen());
     }
 
     void doubleClickOpensTheEditorAlthoughThePressArmedADrag()
