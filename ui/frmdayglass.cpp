@@ -363,6 +363,8 @@ bool frmDayglass::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::KeyRelease) {
         m_keyRepeat.keyUp(*static_cast<QKeyEvent *>(event));
+    } else if (IsMenuKeyRequest(event)) {
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

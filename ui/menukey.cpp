@@ -2,6 +2,7 @@
 
 #include "frmdayglass.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -12,6 +13,12 @@ bool IsMenuKey(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier &&
            !event->isAutoRepeat();
+}
+
+bool IsMenuKeyRequest(const QEvent *event)
+{
+    return event->type() == QEvent::ContextMenu &&
+           static_cast<const QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard;
 }
 
 QPoint MenuKeyPosition(const frmDayglass &calendar)

@@ -9,6 +9,7 @@
 #include "uitest.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -352,6 +353,24 @@ private slots:
                                              calendar->height() / 2));
             QVERIFY2((openedAt - centre).manhattanLength() <= 2,
                      qPrintable(QStringLiteral("%1,%2").arg(openedAt.x()).arg(openedAt.y())));
+        }
+        // The platform's menu request that comes with the key (X11 sends one)
+        // opens nothing of the note field's own; a right-click still does.
+        if (editorOpen) {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      calendar->txtSchedule->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(calendar->txtSchedule, &request);
+            QTest::qWait(200);
+            QVERIFY(!QApplication::activePopupWidget());
+            QWidget *viewport = calendar->txtSchedule->viewport();
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    viewport->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(viewport, &click);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            auto *own = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(own && !own->actions().isEmpty());
+            QVERIFY(own->actions().first()->text() != QStringLiteral("この位置を記憶"));
+            own->close();
         }
         if (modifiers == Qt::NoModifier)
             QCOMPARE(calendar->lblDate(tuesday)->palette().color(QPalette::WindowText),
