@@ -27,7 +27,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "PASS: $*"; passes=$((passes + 1)); }
 
 # Starts weston on socket $1 (extra arguments follow) and waits for it; with
-# --xwayland, prints the X display it offers.
+# --xwayland, sets xdisplay to the X display it offers. Runs in this shell, not
+# a subshell, so the cleanup knows every compositor it started.
 start_weston() {
     local socket=$1; shift
     weston --backend=headless-backend.so --socket="$socket" --idle-time=0 "$@" \
@@ -36,8 +37,9 @@ start_weston() {
     for _ in $(seq 100); do
         if [[ -S $XDG_RUNTIME_DIR/$socket ]]; then
             [[ " $* " != *" --xwayland "* ]] && return 0
-            sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$home/$socket.log" |
-                head -n1 | grep . && return 0
+            xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
+                "$home/$socket.log" | head -n1)
+            [[ -n $xdisplay ]] && return 0
         fi
         sleep 0.1
     done
@@ -48,7 +50,7 @@ start_weston() {
 plain=dayglass-wl-$$
 xway=dayglass-xwl-$$
 start_weston "$plain" || exit 1
-xdisplay=$(start_weston "$xway" --xwayland) || exit 1
+start_weston "$xway" --xwayland || exit 1
 
 # Runs the program with the environment assignments given, for 2 s, and
 # reports the platform it showed its calendar on: "xcb" when the window is on
