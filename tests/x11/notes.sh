@@ -48,7 +48,11 @@ start_at() {
 # Opens the day at x,y of window $1 and types $4 into its note.
 type_note() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
-    sleep 0.5
+    # A busy machine may take a while to widen the window.
+    for _ in $(seq 50); do
+        [[ $(width_of "$1") == 373 ]] && break
+        sleep 0.1
+    done
     [[ $(width_of "$1") == 373 ]] || fail "the editor did not open"
     xdotool type --delay 20 "$4"
     sleep 0.2
