@@ -4,6 +4,7 @@
 
 #include "accessiblenames.h"
 #include "colors.h"
+#include "colorscheme.h"
 #include "dialogkeys.h"
 #include "frmdayglass.h"
 #include "platform.h"
@@ -122,7 +123,8 @@ QPushButton *frmCustomize::addColorRow(QGroupBox *frame, int top, const QString 
     appoint->setGeometry(twips(kAppointLeft, top, kAppointWidth, kRowHeight));
     appoint->setAccessibleName(AppointButtonName(frame->title(), caption));
 
-    const ColorRow row{swatch, field};
+    const ColorRow row{swatch, field,
+                       frame == fraMinimum ? &Preferences::MinBGColor : &Preferences::BGColor};
     m_rows[static_cast<std::size_t>(m_rowCount++)] = row;
     connect(appoint, &QPushButton::clicked, this, [this, row] { PickColor(row); });
     return appoint;
@@ -214,7 +216,7 @@ void frmCustomize::nameControls()
 void frmCustomize::LoadPreferences()
 {
     for (const ColorRow &row : m_rows)
-        ShowSwatch(row.swatch, m_prefs.*row.field);
+        ShowSwatch(row);
 
     // A first day other than Sunday or Monday shows neither option; the group
     // is made exclusive again afterwards, so a click still selects just one.
@@ -227,10 +229,12 @@ void frmCustomize::LoadPreferences()
     chkStayOnTop->setChecked(m_prefs.StayOnTop);
 }
 
-void frmCustomize::ShowSwatch(QLabel *swatch, OLE_COLOR color)
+void frmCustomize::ShowSwatch(const ColorRow &row)
 {
+    // A system colour shows as the window it belongs to paints it.
+    QLabel *swatch = row.swatch;
     QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, ToQColor(color));
+    palette.setColor(QPalette::Window, ToQColorOn(m_prefs.*row.field, m_prefs.*row.background));
     swatch->setPalette(palette);
 }
 
@@ -243,14 +247,16 @@ void frmCustomize::PickColor(const ColorRow &row)
     // row it was chosen for.
     m_chooserColor = *chosen;
     m_prefs.*row.field = *chosen;
-    ShowSwatch(row.swatch, *chosen);
+    // A new back colour can change how the other rows' system colours show.
+    for (const ColorRow &shown : m_rows)
+        ShowSwatch(shown);
 }
 
 void frmCustomize::cmdDefault_Click()
 {
     m_prefs.ResetColors();
     for (const ColorRow &row : m_rows)
-        ShowSwatch(row.swatch, m_prefs.*row.field);
+        ShowSwatch(row);
 }
 
 void frmCustomize::cmdOK_Click()

@@ -68,6 +68,8 @@ private:
     {
         QLabel *swatch = nullptr;
         OLE_COLOR Preferences::*field = nullptr;
+        // The back colour the row's colour is painted on, for a system colour.
+        OLE_COLOR Preferences::*background = nullptr;
     };
 
     void createColorFrames();
@@ -79,7 +81,7 @@ private:
                              OLE_COLOR Preferences::*field);
     QRect twips(int left, int top, int width, int height) const;
     void LoadPreferences();
-    void ShowSwatch(QLabel *swatch, OLE_COLOR color);
+    void ShowSwatch(const ColorRow &row);
     void PickColor(const ColorRow &row);
     void cmdDefault_Click();
     void cmdOK_Click();

@@ -4,12 +4,14 @@
 
 #include "colors.h"
 #include "colorscheme.h"
+#include "frmcustomize.h"
 #include "frmdayglass.h"
 #include "uitest.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace dayglass;
 
@@ -141,6 +143,28 @@ private slots:
                      qPrintable(label->objectName() + QStringLiteral(" ratio ") +
                                 QString::number(StrongestContrast(shot, grid))));
         }
+    }
+
+    void settingsSwatchShowsWhatTheGridPaints()
+    {
+        QApplication::setPalette(DarkDesktop());
+        Preferences prefs;
+        frmDayglass calendar(prefs, m_home.path("notes"));
+        const OleDate now = MakeDate(1997, 11, 20) + 0.5;
+        calendar.setClock([now] { return now; });
+        QVERIFY(calendar.Load());
+        frmCustomize dialog(&calendar, prefs,
+                            [](QWidget *, OLE_COLOR) { return std::optional<OLE_COLOR>(0x333333); });
+        auto swatch = [](const QLabel *label) { return label->palette().color(QPalette::Window); };
+        const QColor number =
+            calendar.lblDate(calendar.state().FirstCell + 3)->palette().color(QPalette::WindowText);
+        QCOMPARE(swatch(dialog.lblCalLetter), number);
+        QCOMPARE(swatch(dialog.lblCalBack), ToQColor(prefs.BGColor));
+
+        // A dark grid takes the desktop's own light text, and the swatch says so.
+        dialog.cmdCalBackAppoint->click();
+        QCOMPARE(swatch(dialog.lblCalBack), QColor(0x33, 0x33, 0x33));
+        QCOMPARE(swatch(dialog.lblCalLetter), QGuiApplication::palette().color(QPalette::ButtonText));
     }
 };
 
