@@ -13,9 +13,7 @@
 #include <QLabel>
 
 using namespace dayglass;
-
-// Generous waits: the X11 tests share a busy machine.
-constexpr int kLoadedMachineMs = 30000;
+using test::kLoadedMachineMs;
 
 namespace {
 

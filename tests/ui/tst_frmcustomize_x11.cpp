@@ -12,6 +12,7 @@
 #include <QScreen>
 
 using namespace dayglass;
+using test::kLoadedMachineMs;
 
 class TestSettingsDialogX11 : public QObject
 {
@@ -41,7 +42,7 @@ private:
         auto dialog = std::make_unique<frmCustomize>(
             m_calendar.get(), m_prefs, [](QWidget *, OLE_COLOR) { return std::nullopt; });
         dialog->show();
-        if (!QTest::qWaitForWindowActive(dialog.get()))
+        if (!QTest::qWaitForWindowActive(dialog.get(), kLoadedMachineMs))
             return nullptr;
         return dialog;
     }
@@ -54,7 +55,7 @@ private slots:
         m_calendar->setClock([] { return MakeDate(1997, 11, 15) + 0.5; });
         QVERIFY(m_calendar->Load());
         ShowToolWindow(m_calendar.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_calendar.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_calendar.get(), kLoadedMachineMs));
     }
 
     void cleanup() { m_calendar.reset(); }
@@ -66,11 +67,14 @@ private slots:
         auto dialog = showDialog();
         QVERIFY(dialog);
         const QRect screen = ScreenOf(dialog.get())->geometry();
-        QTRY_VERIFY(dialog->frameGeometry().height() > dialog->height());
-        QTRY_COMPARE(dialog->frameGeometry().x() - screen.x(),
-                     (screen.width() - dialog->frameGeometry().width()) / 2);
-        QTRY_COMPARE(dialog->frameGeometry().y() - screen.y(),
-                     (screen.height() - dialog->frameGeometry().height()) / 2);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->frameGeometry().height() > dialog->height(),
+                                 kLoadedMachineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->frameGeometry().x() - screen.x(),
+                                  (screen.width() - dialog->frameGeometry().width()) / 2,
+                                  kLoadedMachineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->frameGeometry().y() - screen.y(),
+                                  (screen.height() - dialog->frameGeometry().height()) / 2,
+                                  kLoadedMachineMs);
         QCOMPARE(dialog->size(), TwipsRect(0, 0, 7440, 4080, ScreenOf(dialog.get())).size());
     }
 

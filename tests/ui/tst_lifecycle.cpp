@@ -10,6 +10,7 @@
 #include "terminationsignals.h"
 #include "uitest.h"
 
+#include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,13 +113,21 @@ private slots:
             calendar->Minimize();
             calendar->close();
         } else if (action == "settings") {
-            QTimer::singleShot(0, [] {
+            bool opened = false;
+            QTimer::singleShot(0, [&opened] {
+                // Whatever box is open closes in the end, so a wrong one
+                // fails the test instead of hanging it.
+                if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    QTimer::singleShot(test::kLoadedMachineMs, box, [box] { box->reject(); });
                 auto *dialog = qobject_cast<frmCustomize *>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
+                if (!dialog)
+                    return;
+                opened = true;
                 dialog->optMonday->setChecked(true);
                 dialog->cmdOK->click();
             });
             calendar->OpenSettings();
+            QVERIFY2(opened, "the settings dialog was not the modal box");
             QCOMPARE(m_prefs.FirstDay, std::int16_t(1));
         } else if (action == "bar") {
             calendar->Minimize();

@@ -4,6 +4,7 @@
 
 #include "lockfolder.h"
 #include "singleinstance.h"
+#include "uitest.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -434,9 +435,17 @@ private slots:
         QVERIFY(socket.waitForConnected(5000));
         socket.write(message);
         socket.flush();
-        QTest::qWait(200);
-        socket.disconnectFromServer();
-        QTest::qWait(100);
+        if (message.size() >= qsizetype(sizeof("show\n") - 1)) {
+            // A message's worth: the copy reads it, answers or not, and hangs
+            // up; by then it has said whether to show.
+            QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState,
+                                      test::kLoadedMachineMs);
+        } else {
+            // Too short to be read: nothing may come of it.
+            QTest::qWait(200);
+            socket.disconnectFromServer();
+            QTest::qWait(100);
+        }
         QCOMPARE(spy.count(), shown);
     }
 };

@@ -14,10 +14,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 using namespace dayglass;
+using test::kLoadedMachineMs;
 
 class TestX11Focus : public QObject
 {
@@ -37,20 +39,54 @@ private:
         return test::Run("xdotool", {"getactivewindow"}).trimmed().toULongLong();
     }
 
+    // What went wrong with the boxes of this test row, checked once they
+    // have closed; and the row, so a late timer leaves the next row alone.
+    static inline QStringList s_boxTrouble;
+    static inline int s_row = 0;
+
     // Waits for the next modal box to be active, then closes it with the
     // keys given; `between` runs while it is open. A box the keys did not
-    // close is closed after a while, so a failure does not hang the run.
+    // close is closed after a while, so a failure does not hang the run; the
+    // trouble is recorded for the test to check.
     static void whenBoxOpens(const QStringList &keys, std::function<void(QWidget *)> between = {})
     {
-        QTimer::singleShot(0, [keys, between] {
-            QWidget *box = nullptr;
-            if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()); }))
+        struct Watch
+        {
+            QPointer<QWidget> box;
+            bool found = false;
+        };
+        auto watch = std::make_shared<Watch>();
+        const int row = s_row;
+        // Armed before anything below can give up.
+        QTimer::singleShot(kLoadedMachineMs, qApp, [watch, row] {
+            if (row != s_row)
                 return;
-            QTimer::singleShot(8000, box, [box] { static_cast<QDialog *>(box)->reject(); });
+            QWidget *open = watch->found ? watch->box.data() : QApplication::activeModalWidget();
+            if (auto *dialog = qobject_cast<QDialog *>(open)) {
+                s_boxTrouble << QString("%1 still open after %2 ms")
+                                    .arg(open->metaObject()->className())
+                                    .arg(kLoadedMachineMs);
+                dialog->reject();
+            }
+        });
+        QTimer::singleShot(0, [watch, keys, between] {
+            QDeadlineTimer deadline(kLoadedMachineMs);
+            const auto left = [&] { return int(qMax<qint64>(0, deadline.remainingTime())); };
+            QWidget *box = nullptr;
+            if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()); },
+                                 left())) {
+                s_boxTrouble << "no box opened";
+                return;
+            }
+            watch->box = box;
+            watch->found = true;
             // Qt may count the box active before the window manager has
             // focused it; the keys go where the window manager sends them.
-            if (!QTest::qWaitFor([box] { return activeWindow() == box->winId(); }))
+            if (!QTest::qWaitFor([box] { return activeWindow() == box->winId(); }, left())) {
+                s_boxTrouble << QString("%1 never became the active window")
+                                    .arg(box->metaObject()->className());
                 return;
+            }
             if (between)
                 between(box);
             if (!keys.isEmpty())
@@ -66,8 +102,8 @@ private:
         if (!calendar->Load())
             return nullptr;
         ShowToolWindow(calendar.get());
-        if (!QTest::qWaitForWindowActive(calendar.get()) ||
-            !QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }))
+        if (!QTest::qWaitForWindowActive(calendar.get(), kLoadedMachineMs) ||
+            !QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }, kLoadedMachineMs))
             return nullptr;
         return calendar;
     }
@@ -77,6 +113,12 @@ private slots:
     {
         if (QGuiApplication::platformName() != "xcb")
             QSKIP("needs an X server (run through with-x11.sh)");
+    }
+
+    void init()
+    {
+        ++s_row;
+        s_boxTrouble.clear();
     }
 
     void keyboardBackAfterTheBoxCloses_data()
@@ -121,7 +163,7 @@ private slots:
                 dialogId = dialog->winId();
                 whenBoxOpens(keys);
                 static_cast<frmCustomize *>(dialog)->cmdCalBackAppoint->click();
-                (void)QTest::qWaitFor([&] { return activeWindow() == dialogId; });
+                (void)QTest::qWaitFor([&] { return activeWindow() == dialogId; }, kLoadedMachineMs);
                 activeAfterChooser = activeWindow();
                 QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog *>(dialog)->reject(); });
             });
@@ -138,9 +180,10 @@ private slots:
             calendar->cmdOK->click();
             QVERIFY(calendar->isEditorOpen());
         }
+        QVERIFY2(s_boxTrouble.isEmpty(), qPrintable(s_boxTrouble.join("; ")));
         QVERIFY(!QApplication::activeModalWidget());
-        QTRY_COMPARE(activeWindow(), calendar->winId());
-        QTRY_VERIFY(calendar->isActiveWindow());
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), calendar->winId(), kLoadedMachineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(calendar->isActiveWindow(), kLoadedMachineMs);
         xdotool({"key", "shift"});
         QTRY_VERIFY2(calendar->lblThisMonth->text() != shown,
                      qPrintable(calendar->lblThisMonth->text()));

@@ -17,6 +17,7 @@
 #include <QScreen>
 
 using namespace dayglass;
+using test::kLoadedMachineMs;
 
 class TestX11Keys : public QObject
 {
@@ -46,8 +47,8 @@ private:
         if (!calendar->Load())
             return nullptr;
         ShowToolWindow(calendar.get());
-        if (!QTest::qWaitForWindowActive(calendar.get()) ||
-            !QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }))
+        if (!QTest::qWaitForWindowActive(calendar.get(), kLoadedMachineMs) ||
+            !QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }, kLoadedMachineMs))
             return nullptr;
         QTest::qWait(100);
         return calendar;
@@ -132,7 +133,7 @@ private slots:
         const int start = year();
         xdotool({"keydown", key});
         // One year for the press, then one every 50 ms after 200 ms.
-        QTRY_VERIFY_WITH_TIMEOUT((year() - start) * direction >= 5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((year() - start) * direction >= 5, kLoadedMachineMs);
         xdotool({"keyup", key});
         QTest::qWait(100);
         const int released = year();

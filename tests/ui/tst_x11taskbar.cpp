@@ -11,6 +11,7 @@
 #include "uitest.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 using namespace dayglass;
+using test::kLoadedMachineMs;
 
 class TestX11Taskbar : public QObject
 {
@@ -63,6 +65,23 @@ private:
     QImage taskbarImage() const
     {
         return QGuiApplication::primaryScreen()->grabWindow(m_taskbarId).toImage();
+    }
+
+    // The taskbar once tint2 has finished drawing it: the same picture over
+    // a few looks in a row. A null image if it never settled.
+    QImage settledTaskbarImage() const
+    {
+        QImage last = taskbarImage();
+        int same = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (same < 3 && timer.elapsed() < kLoadedMachineMs) {
+            QTest::qWait(200);
+            const QImage now = taskbarImage();
+            same = now == last ? same + 1 : 0;
+            last = now;
+        }
+        return same < 3 ? QImage() : last;
     }
 
     // What is still wrong with the program's windows after the window
@@ -114,23 +133,37 @@ private:
         if (!calendar->Load())
             return nullptr;
         ShowToolWindow(calendar.get());
-        if (!QTest::qWaitForWindowActive(calendar.get()))
+        if (!QTest::qWaitForWindowActive(calendar.get(), kLoadedMachineMs))
             return nullptr;
         return calendar;
     }
 
-    // Opens the settings dialog the calendar's way, sets stay-on-top and
-    // presses OK.
-    static void setStayOnTopInSettings(frmDayglass &calendar, bool on)
+    // Closes the program's modal box after a while if the test did not, so
+    // a failure ends the box's loop instead of hanging the run.
+    static void closeBoxLater(QWidget *box)
     {
-        QTimer::singleShot(0, [on] {
+        QTimer::singleShot(kLoadedMachineMs, box, [box] { static_cast<QDialog *>(box)->reject(); });
+    }
+
+    // Opens the settings dialog the calendar's way, sets stay-on-top and
+    // presses OK. An empty text, or what went wrong.
+    static QString setStayOnTopInSettings(frmDayglass &calendar, bool on)
+    {
+        QString trouble = "the settings dialog never opened";
+        QTimer::singleShot(0, [on, &trouble] {
             auto *dialog = qobject_cast<frmCustomize *>(QApplication::activeModalWidget());
-            if (!dialog || !QTest::qWaitForWindowExposed(dialog))
+            if (!dialog)
                 return;
+            closeBoxLater(dialog);
+            trouble = "the settings dialog never showed";
+            if (!QTest::qWaitForWindowExposed(dialog, kLoadedMachineMs))
+                return;
+            trouble.clear();
             dialog->chkStayOnTop->setChecked(on);
             dialog->cmdOK->click();
         });
         calendar.OpenSettings();
+        return trouble;
     }
 
 private slots:
@@ -155,9 +188,8 @@ private slots:
         QVERIFY2(m_taskbar.waitForStarted(), "tint2 is needed");
         QTRY_VERIFY_WITH_TIMEOUT(
             (m_taskbarId = test::Run("xdotool", {"search", "--class", "tint2"})
-                               .section('\n', 0, 0).toULongLong()) != 0, 10000);
-        QTest::qWait(500);
-        m_emptyTaskbar = taskbarImage();
+                               .section('\n', 0, 0).toULongLong()) != 0, kLoadedMachineMs);
+        m_emptyTaskbar = settledTaskbarImage();
         QVERIFY(!m_emptyTaskbar.isNull());
     }
 
@@ -190,16 +222,18 @@ private slots:
         QVERIFY(calendar);
         if (path.startsWith("toggle")) {
             topmost = !topmost;
-            setStayOnTopInSettings(*calendar, topmost);
+            const QString trouble = setStayOnTopInSettings(*calendar, topmost);
+            QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
             QCOMPARE(calendar->prefs().StayOnTop, topmost);
-            QVERIFY(QTest::qWaitForWindowActive(calendar.get()));
+            QVERIFY(QTest::qWaitForWindowActive(calendar.get(), kLoadedMachineMs));
         }
         if (path == "bar" || path.endsWith("back")) {
             calendar->Minimize();
-            QTRY_VERIFY(calendar->isDateBarLoaded() && calendar->DateBar()->isVisible());
-            QVERIFY(QTest::qWaitForWindowExposed(calendar->DateBar()));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                calendar->isDateBarLoaded() && calendar->DateBar()->isVisible(), kLoadedMachineMs);
+            QVERIFY(QTest::qWaitForWindowExposed(calendar->DateBar(), kLoadedMachineMs));
             frmMinimum *bar = calendar->DateBar();
-            QTRY_COMPARE(ourClients(), QList<WId>{bar->winId()});
+            QTRY_COMPARE_WITH_TIMEOUT(ourClients(), QList<WId>{bar->winId()}, kLoadedMachineMs);
             for (const char *title : {"_NET_WM_NAME", "WM_NAME"}) {
                 const QString text = prop(bar->winId(), title);
                 QVERIFY2(!text.contains('=') || text.section('=', 1).remove('"').trimmed().isEmpty(),
@@ -208,17 +242,24 @@ private slots:
         }
         if (path.endsWith("back")) {
             calendar->DateBar()->close();
-            QTRY_VERIFY(calendar->isVisible());
-            QVERIFY(QTest::qWaitForWindowActive(calendar.get()));
-            QTRY_COMPARE(ourClients(), QList<WId>{calendar->winId()});
+            QTRY_VERIFY_WITH_TIMEOUT(calendar->isVisible(), kLoadedMachineMs);
+            QVERIFY(QTest::qWaitForWindowActive(calendar.get(), kLoadedMachineMs));
+            QTRY_COMPARE_WITH_TIMEOUT(ourClients(), QList<WId>{calendar->winId()},
+                                      kLoadedMachineMs);
         }
         if (path == "about") {
             QString whileOpen = "the About box never opened";
             QTimer::singleShot(0, [&] {
                 auto *box = qobject_cast<frmVersion *>(QApplication::activeModalWidget());
-                if (!box || !QTest::qWaitForWindowActive(box))
+                if (!box)
                     return;
-                QTRY_COMPARE(ourClients().size(), 2);
+                closeBoxLater(box);
+                whileOpen = "the About box never became active";
+                if (!QTest::qWaitForWindowActive(box, kLoadedMachineMs))
+                    return;
+                whileOpen = "the About box is not managed beside the calendar";
+                if (!QTest::qWaitFor([] { return ourClients().size() == 2; }, kLoadedMachineMs))
+                    return;
                 whileOpen = problems(topmost);
                 box->cmdOK->click();
             });

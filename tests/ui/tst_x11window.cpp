@@ -14,6 +14,7 @@
 #include <QScreen>
 
 using namespace dayglass;
+using test::kLoadedMachineMs;
 
 class TestX11Window : public QObject
 {
@@ -52,9 +53,9 @@ private:
         if (!calendar->Load())
             return nullptr;
         ShowToolWindow(calendar.get());
-        if (!QTest::qWaitForWindowActive(calendar.get()))
+        if (!QTest::qWaitForWindowActive(calendar.get(), kLoadedMachineMs))
             return nullptr;
-        if (!QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }))
+        if (!QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }, kLoadedMachineMs))
             return nullptr;
         QTest::qWait(100);
         return calendar;
@@ -145,7 +146,7 @@ private slots:
         if (source == "bar") {
             calendar->Minimize();
             window = from = calendar->DateBar();
-            QVERIFY(QTest::qWaitForWindowActive(window));
+            QVERIFY(QTest::qWaitForWindowActive(window, kLoadedMachineMs));
         }
         const QRect before = serverGeometry(window);
         const QPoint start = screenCentreOf(from);

@@ -16,6 +16,13 @@
 
 namespace dayglass::test {
 
+// How long a test waits for something that must happen: a window to appear,
+// become active or close, a process to start or exit. A loaded machine
+// (a parallel run, sanitizers) can take many seconds; the waits return as soon
+// as the condition holds, so a long limit costs nothing when things are fast.
+// Waits that check something does NOT happen stay short.
+constexpr int kLoadedMachineMs = 30000;
+
 // A temporary home for the run: the settings store, the runtime directory
 // (the single-copy lock) and the per-user data directory live in it.
 class TestHome
@@ -54,8 +61,8 @@ inline void ClearStore()
 inline bool ShowAndSettle(frmDayglass &calendar)
 {
     calendar.show();
-    return QTest::qWaitForWindowExposed(&calendar) &&
-           QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; });
+    return QTest::qWaitForWindowExposed(&calendar, kLoadedMachineMs) &&
+           QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }, kLoadedMachineMs);
 }
 
 // A command's output, with the event loop kept running meanwhile so the
@@ -64,11 +71,11 @@ inline QString Run(const QString &program, const QStringList &args)
 {
     QProcess process;
     process.start(program, args);
-    if (!process.waitForStarted(5000))
+    if (!process.waitForStarted(kLoadedMachineMs))
         return QString();
     QElapsedTimer timer;
     timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 10000)
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < kLoadedMachineMs)
         QTest::qWait(5);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
