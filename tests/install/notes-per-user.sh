@@ -3,6 +3,8 @@
 # (through with-x11.sh): a note typed into it lands in the user's data folder,
 # never beside the binary. Usage: notes-per-user.sh STAGED_BINARY
 set -uo pipefail
+# shellcheck source=tests/x11/lib.sh
+source "$(dirname "$0")/../x11/lib.sh"
 
 program=${1:?path of the installed dayglass}
 home=$(mktemp -d)
@@ -12,12 +14,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 before=$(ls "$(dirname "$program")")
 "$program" &
 pid=$!
-for _ in $(seq 100); do
-    cal=$(xdotool search --all --onlyvisible --pid $pid --name '^Dayglass$' 2>/dev/null | head -n1)
-    [[ -n $cal ]] && break
-    sleep 0.05
-done
-[[ -n ${cal:-} ]] || { echo "the calendar never showed"; exit 1; }
+cal=$(window_of $pid Dayglass) || { echo "the calendar never showed"; exit 1; }
 sleep 0.3
 # The double-click opens the editor and widens the window; on a busy machine
 # the two clicks can arrive too far apart, so it is given three tries.
@@ -25,14 +22,17 @@ width() { xdotool getwindowgeometry --shell "$cal" 2>/dev/null | sed -n 's/^WIDT
 narrow=$(width)
 for _ in 1 2 3; do
     xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
-    for _ in $(seq 40); do [[ $(width) != "$narrow" ]] && break 2; sleep 0.05; done
+    for _ in $(seq "$(polls)"); do [[ $(width) != "$narrow" ]] && break 2; sleep 0.05; done
 done
 [[ $(width) != "$narrow" ]] || { echo "the editor did not open"; exit 1; }
 sleep 0.3
 xdotool type --delay 20 "installed"
 xdotool key alt+o
-sleep 0.5
+# OK saves the note, then narrows the window; the program ends before the
+# folder is looked at.
+for _ in $(seq "$(polls)"); do [[ $(width) == "$narrow" ]] && break; sleep 0.05; done
 kill $pid
+ended $pid || { echo "the program did not end"; exit 1; }
 notes=$(ls "$XDG_DATA_HOME/Dayglass/"*.dat 2>/dev/null)
 [[ -n $notes ]] || { echo "no month file in $XDG_DATA_HOME/Dayglass"; exit 1; }
 grep -q installed $notes || { echo "the note is not in $notes"; exit 1; }

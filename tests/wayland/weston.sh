@@ -3,6 +3,8 @@
 # without: which platform it runs on, that it stays up, and that it ends on
 # SIGTERM. Usage: weston.sh DAYGLASS_BINARY
 set -uo pipefail
+# shellcheck source=tests/x11/lib.sh
+source "$(dirname "$0")/../x11/lib.sh"
 
 program=${1:?path of the dayglass binary}
 home=$(mktemp -d)
@@ -21,10 +23,6 @@ cleanup() {
     rm -rf "$home"
 }
 trap cleanup EXIT
-failures=0
-passes=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
 
 # Starts weston on socket $1 (extra arguments follow) and waits for it; with
 # --xwayland, sets xdisplay to the X display it offers. Runs in this shell, not
@@ -34,7 +32,7 @@ start_weston() {
     weston --backend=headless-backend.so --socket="$socket" --idle-time=0 "$@" \
         >"$home/$socket.log" 2>&1 &
     compositors+=($!)
-    for _ in $(seq 100); do
+    for _ in $(seq "$(polls 0.1)"); do
         if [[ -S $XDG_RUNTIME_DIR/$socket ]]; then
             [[ " $* " != *" --xwayland "* ]] && return 0
             xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
@@ -61,7 +59,7 @@ platform_of() {
     local log=$home/run.log
     env "$@" WAYLAND_DEBUG=client "$program" >"$log" 2>&1 &
     local pid=$! seen=""
-    for _ in $(seq 40); do
+    for _ in $(seq "$(polls 0.1)"); do
         if ! kill -0 $pid 2>/dev/null; then
             wait $pid; echo "died $?"; return
         fi
@@ -82,7 +80,7 @@ platform_of() {
         wait $pid; echo "died $?"; return
     fi
     kill -TERM $pid
-    for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq "$(polls 0.1)"); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     if kill -0 $pid 2>/dev/null; then
         kill -9 $pid; echo "hung after SIGTERM"; return
     fi

@@ -14,23 +14,8 @@ trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
-failures=0
-passes=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
-check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
-
-# The visible window of process $1 titled $2 (empty: untitled), waiting up to 5 s.
-window_of() {
-    local pid=$1 name=${2:-} id
-    for _ in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
+# shellcheck source=tests/x11/lib.sh
+source "$(dirname "$0")/lib.sh"
 geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null; }
 width_of() { geometry "$1" | sed -n 's/^WIDTH=//p'; }
 x_of() { geometry "$1" | sed -n 's/^X=//p'; }
@@ -138,8 +123,7 @@ fi
 
 # --- exit --------------------------------------------------------------------
 menu_item_last "$cal"
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
-check "終了 ends the program" '! kill -0 $pid 2>/dev/null'
+check "終了 ends the program" 'ended $pid'
 expected="[Color]
 BGColor=12632256
 HolidayColor=255

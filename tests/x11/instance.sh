@@ -13,37 +13,21 @@ export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 export XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
-failures=0
-passes=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
-check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
-
-# The visible window of process $1 titled $2 (empty: untitled), waiting up to
-# 10 s (a loaded machine starts a program slowly).
-window_of() {
-    local pid=$1 name=${2:-} id
-    for _ in $(seq 200); do
-        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
+# shellcheck source=tests/x11/lib.sh
+source "$(dirname "$0")/lib.sh"
 active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
-# Whether window $1 becomes the active one within 5 s.
+# Whether window $1 becomes the active one.
 becomes_active() {
-    for _ in $(seq 100); do
+    for _ in $(seq "$(polls)"); do
         [[ $(active_window) && $(( $(active_window) )) == "$1" ]] && return 0
         sleep 0.05
     done
     return 1
 }
-# Whether process $1 ends within 5 s; its status goes to $code.
+# Whether process $1 ends; its status goes to $code.
 ends_soon() {
     code=
-    for _ in $(seq 100); do
+    for _ in $(seq "$(polls)"); do
         if ! kill -0 "$1" 2>/dev/null; then wait "$1"; code=$?; return 0; fi
         sleep 0.05
     done
@@ -61,7 +45,7 @@ set_double_boot() {
 cover() {
     xmessage -geometry 600x400+0+0 "a window in front" &
     cover_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq "$(polls)"); do
         cover_win=$(xdotool search --onlyvisible --classname xmessage 2>/dev/null | head -n1)
         [[ -n $cover_win ]] && break
         sleep 0.05
@@ -112,7 +96,7 @@ check "a copy started while B shows its settings dialog ends" 'ends_soon $c'
 check "the settings dialog comes to the front and is the active window" 'becomes_active ${dialog:-0}'
 uncover
 xdotool mousemove --sync --window "${dialog:-0}" 456 252 click 1 # ｷｬﾝｾﾙ
-for _ in $(seq 60); do xwininfo -id "${dialog:-0}" 2>/dev/null | grep -q IsViewable || break; sleep 0.05; done
+for _ in $(seq "$(polls)"); do xwininfo -id "${dialog:-0}" 2>/dev/null | grep -q IsViewable || break; sleep 0.05; done
 check "ｷｬﾝｾﾙ closes the dialog" '! xwininfo -id ${dialog:-0} 2>/dev/null | grep -q IsViewable'
 
 # --- the date bar stands for the calendar ---------------------------------------
@@ -134,7 +118,7 @@ for round in 1 2 3; do
     "$program" & p=$!
     "$program" & q=$!
     survivor=
-    for _ in $(seq 200); do
+    for _ in $(seq "$(polls)"); do
         if ! kill -0 $p 2>/dev/null; then survivor=$q; break; fi
         if ! kill -0 $q 2>/dev/null; then survivor=$p; break; fi
         sleep 0.05

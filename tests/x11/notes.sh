@@ -16,30 +16,13 @@ export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
 unset XDG_DATA_HOME
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 notes=$home/.local/share/Dayglass
-failures=0
-passes=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
-check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
-
-window_of() {
-    local pid=$1 name=${2:-} id
-    for _ in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
+# shellcheck source=tests/x11/lib.sh
+source "$(dirname "$0")/lib.sh"
 width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 # Starts the copy at $1 on 20 November 1997 and moves its window to x = $2;
 # sets pid and cal.
-# A sanitizer build wants its runtime first among the preloaded libraries.
-asan=$(ldd "$home/bin/dayglass" | awk '/libasan/ { print $3 }')
 start_at() {
-    LD_PRELOAD="${asan:+$asan }/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1" \
-        FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 "$1" &
+    on_fixed_clock "$1" &
     pid=$!
     cal=$(window_of $pid Dayglass) || { fail "the calendar of $1 never showed"; return 1; }
     xdotool windowmove --sync "$cal" "$2" 100
@@ -49,7 +32,7 @@ start_at() {
 type_note() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
     # A busy machine may take a while to widen the window.
-    for _ in $(seq 50); do
+    for _ in $(seq "$(polls 0.1)"); do
         [[ $(width_of "$1") == 373 ]] && break
         sleep 0.1
     done
@@ -62,7 +45,11 @@ press_ok() {
     xdotool mousemove --sync --window "$1" 150 50 click 1
     sleep 0.2
     xdotool key alt+o
-    sleep 0.5
+    # OK saves the note, then closes the editor, which narrows the window.
+    for _ in $(seq "$(polls 0.1)"); do
+        [[ $(width_of "$1") != 373 ]] && break
+        sleep 0.1
+    done
 }
 
 # --- two copies, two days of one month ----------------------------------------
@@ -74,10 +61,11 @@ pid_b=$pid cal_b=$cal
 type_note "$cal_b" 67 82 "written by copy B" # the 20th
 press_ok "$cal_b"
 # Wherever the month went: the next checks are about what it holds.
-month=$(ls "$notes/199711.dat" "$home/bin/199711.dat" 2>/dev/null | head -n1)
-check "copy B saved the 20th" '[[ -n $month ]] && grep -q "written by copy B" "$month"'
+check_soon "copy B saved the 20th" \
+    'month=$(ls "$notes/199711.dat" "$home/bin/199711.dat" 2>/dev/null | head -n1)
+     [[ -n $month ]] && grep -q "written by copy B" "$month"'
 press_ok "$cal_a"
-check "copy A's save of the 19th kept copy B's 20th" \
+check_soon "copy A's save of the 19th kept copy B's 20th" \
     'grep -q "written by copy A" "$month" && grep -q "written by copy B" "$month"'
 check "each note is in its own day's record" \
     '[[ $(sed -n 19p "$month") == *"written by copy A"* && $(sed -n 20p "$month") == *"written by copy B"* ]]'
@@ -90,7 +78,7 @@ wait 2>/dev/null
 start_at "$home/usb/dayglass" 100 || exit 1
 type_note "$cal" 52 82 "kept on the stick"
 press_ok "$cal"
-check "a copy beside an empty file named portable keeps its notes beside itself" \
+check_soon "a copy beside an empty file named portable keeps its notes beside itself" \
     'grep -q "kept on the stick" "$home/usb/199711.dat" && ! grep -qs "kept on the stick" "$notes/199711.dat"'
 kill $pid 2>/dev/null
 wait 2>/dev/null

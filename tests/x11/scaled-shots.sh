@@ -4,6 +4,8 @@
 # with-x11.sh). Usage: scaled-shots.sh DAYGLASS_BINARY OUTDIR SCALE
 # writes OUTDIR/{calendar,editor,about}-SCALE.png.
 set -uo pipefail
+# shellcheck source=tests/x11/lib.sh
+source "$(dirname "$0")/lib.sh"
 
 program=${1:?path of the dayglass binary}
 out=${2:?folder for the screenshots}
@@ -14,19 +16,10 @@ export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$ho
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # A point of the unscaled layout, in the scaled window.
 at() { awk -v s="$scale" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * s + 0.5, y * s + 0.5 }'; }
-window_of() {
-    local id
-    for _ in $(seq 50); do
-        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n1)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 
 QT_SCALE_FACTOR=$scale "$program" &
 pid=$!
-cal=$(window_of Dayglass) || { echo "the calendar never showed" >&2; exit 1; }
+cal=$(window_of "$pid" Dayglass) || { echo "the calendar never showed" >&2; exit 1; }
 sleep 0.5
 import -window "$cal" "$out/calendar-$scale.png"
 # shellcheck disable=SC2046

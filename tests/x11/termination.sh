@@ -11,43 +11,24 @@ program=$home/bin/dayglass
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# A fixed day, so the month's file is known: November 1997.
-export LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-export FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
-# A sanitizer build wants its runtime first; the preloaded clock comes first here.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+# A fixed day, so the month's file is known: November 1997 (on_fixed_clock).
 store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
-check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
-
-window_of() {
-    local pid=$1 name=${2:-} id
-    # Up to 20 s: the machine running the tests may be busy.
-    for _ in $(seq 400); do
-        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
+# shellcheck source=tests/x11/lib.sh
+source "$(dirname "$0")/lib.sh"
 width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
-# Waits up to 20 s for process $1 to end; its status goes to $code.
+# Waits for process $1 to end; its status goes to $code.
 wait_for_end() {
-    for _ in $(seq 400); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$1" 2>/dev/null; then code=running; return; fi
+    if ! ended "$1"; then code=running; return; fi
     wait "$1"; code=$?
 }
 # Starts the program, opens the editor on the 19th and types $1.
 start_typing() {
-    "$program" 2>"$home/stderr" &
+    on_fixed_clock "$program" 2>"$home/stderr" &
     pid=$!
     cal=$(window_of $pid Dayglass) || { fail "the calendar never showed"; return 1; }
     sleep 0.3
     xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
-    for _ in $(seq 100); do [[ $(width_of "$cal") == 373 ]] && break; sleep 0.1; done
+    for _ in $(seq "$(polls 0.1)"); do [[ $(width_of "$cal") == 373 ]] && break; sleep 0.1; done
     [[ $(width_of "$cal") == 373 ]] || fail "the editor did not open"
     xdotool type --delay 20 "$1"
     sleep 0.3
@@ -57,7 +38,7 @@ start_typing() {
 lock_released() {
     local shown p
     sed -i 's/^DoubleBoot=False/DoubleBoot=True/' "$store"
-    "$program" &
+    on_fixed_clock "$program" &
     p=$!
     window_of $p Dayglass >/dev/null
     shown=$?
@@ -121,10 +102,10 @@ check "SIGTERM with an unsavable note still ends with status 0" '[[ $code == 0 ]
 kept=$(ls "$XDG_DATA_HOME"/Dayglass/recovered-*.txt 2>/dev/null | head -n1)
 check "the note went to a recovery file named by its day" \
     '[[ $kept == */recovered-19971119-1.txt ]] && grep -q "kept for later" "$kept"'
-"$program" &
+on_fixed_clock "$program" &
 pid=$!
 window_of $pid Dayglass >/dev/null || fail "the calendar shows at the next start"
-for _ in $(seq 400); do
+for _ in $(seq "$(polls)"); do
     (( $(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | wc -l) >= 2 )) && break
     sleep 0.05
 done
@@ -132,7 +113,7 @@ check "the next start shows the kept note in a message" \
     '(( $(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | wc -l) >= 2 ))'
 box=$(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | tail -n1)
 xdotool windowactivate --sync "$box" key Return 2>/dev/null
-for _ in $(seq 100); do [[ -e $kept ]] || break; sleep 0.1; done
+for _ in $(seq "$(polls 0.1)"); do [[ -e $kept ]] || break; sleep 0.1; done
 check "once shown, the note is kept under its shown name" \
     '[[ ! -e $kept && -e $XDG_DATA_HOME/Dayglass/shown-19971119-1.txt ]]'
 kill -TERM $pid

@@ -5,6 +5,8 @@
 # The manager may also come from DAYGLASS_X11_WM; openbox when neither says.
 # DAYGLASS_XVFB_SCREEN sets the screen (default 1280x1024x24).
 set -uo pipefail
+# shellcheck source=tests/x11/lib.sh
+source "$(dirname "$0")/lib.sh"
 
 wm=${DAYGLASS_X11_WM:-openbox}
 case "${1:-}" in
@@ -25,7 +27,7 @@ exec 3>"$tmp/displayfd"
 Xvfb -displayfd 3 -screen 0 "${DAYGLASS_XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
-for _ in $(seq 100); do
+for _ in $(seq "$(polls)"); do
     [[ -s "$tmp/displayfd" ]] && break
     sleep 0.05
 done
@@ -54,12 +56,12 @@ case "$wm" in
     *) echo "unknown window manager: $wm" >&2; exit 2 ;;
 esac
 if [[ "$wm" != none ]]; then
-    for _ in $(seq 200); do
+    for _ in $(seq "$(polls)"); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done
     if [[ -n "${ready_file:-}" ]]; then
-        for _ in $(seq 400); do
+        for _ in $(seq "$(polls 0.025)"); do
             [[ -e "$ready_file" ]] && break
             sleep 0.025
         done

@@ -1,0 +1,59 @@
+# shellcheck shell=bash
+# Sourced by the scripts that drive the real program on a display: how long
+# they wait, how they count results, and how they find a window.
+
+# Seconds to wait for something that must happen: a server or window manager
+# to start, a window to show, become active or close, a process to end. A
+# loaded machine (a parallel run, a sanitizer build) can take many seconds;
+# the waits end as soon as the thing happens, so a long limit costs nothing
+# when things are fast. Waits that check something does NOT happen stay short.
+wait_limit=${DAYGLASS_WAIT_LIMIT:-30}
+# The same as a count of polls, $1 seconds apart (0.05 unless given).
+polls() { awk -v l="$wait_limit" -v s="${1:-0.05}" 'BEGIN { printf "%d", l / s + 0.5 }'; }
+
+failures=0
+passes=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; passes=$((passes + 1)); }
+check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
+# As check, for a condition that may take a while to come true.
+check_soon() {
+    for _ in $(seq "$(polls)"); do
+        eval "$2" && { pass "$1"; return; }
+        sleep 0.05
+    done
+    fail "$1"
+}
+
+# The visible window of process $1 titled $2 (empty: untitled), as soon as it
+# shows.
+window_of() {
+    local pid=$1 name=${2:-} id
+    for _ in $(seq "$(polls)"); do
+        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits for process $1 to end; true if it did.
+ended() {
+    for _ in $(seq "$(polls)"); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    ! kill -0 "$1" 2>/dev/null
+}
+
+# Starts the program $1 (arguments follow) on the clock of 20 November 1997,
+# 10:00. Start it in the background: it becomes the program, so $! is its
+# pid. A sanitizer build wants its runtime first among the preloaded
+# libraries.
+on_fixed_clock() {
+    local asan
+    asan=$(ldd "$1" | awk '/libasan/ { print $3 }')
+    exec env LD_PRELOAD="${asan:+$asan }/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1" \
+        FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
+}
