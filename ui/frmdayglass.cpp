@@ -204,6 +204,9 @@ bool frmDayglass::Load()
     case SingleInstance::Start::Unchecked:
         if (m_prefs.DoubleBoot)
             m_messageBox(nullptr, kUncheckedMessage.arg(m_singleInstance->errorString()));
+        // Asked to end while the message was open: the exit sequence has run.
+        if (m_unloaded)
+            return false;
         break;
     case SingleInstance::Start::Registered: break;
     }

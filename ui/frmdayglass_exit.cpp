@@ -50,8 +50,11 @@ void Warn(const QString &text)
 
 void frmDayglass::closeEvent(QCloseEvent *event)
 {
+    // The exit sequence has run already (a termination signal): what is left
+    // is to end, wherever the close came from.
     if (m_unloaded) {
         event->accept();
+        QCoreApplication::quit();
         return;
     }
     // After the session's request to save, its end closes the window: what
@@ -153,6 +156,10 @@ void frmDayglass::ShowRecoveredNotes()
 {
     for (const RecoveredNote &note : RecoveredNotes(RecoveryDirectory())) {
         m_messageBox(this, RecoveredNoteMessage(note));
+        // Ended while the box was open: the note was not read to its end,
+        // and this and the rest are shown at the next start.
+        if (m_unloaded)
+            return;
         MarkShown(note);
     }
 }

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSignalSpy>
 
@@ -242,6 +243,77 @@ private slots:
         QCOMPARE(asked, typedAfter ? 1 : 0);
         QCOMPARE(m_messages, QStringList());
         QCOMPARE(RecoveredNotes(dataFolder()).size(), std::size_t(1));
+    }
+
+    // A termination signal while a box of the start is open runs the exit
+    // sequence, and the program then ends: it does not go on to show the
+    // calendar, nor a further box.
+    void endRequestedWhileAStartBoxIsOpen_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("another copy could not be checked") << "unchecked";
+        QTest::newRow("a note kept from the last run") << "recovered";
+    }
+
+    void endRequestedWhileAStartBoxIsOpen()
+    {
+        QFETCH(QString, box);
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qunsetenv("XDG_CACHE_HOME");
+        });
+        if (box == "unchecked") {
+            QVERIFY(WriteDoubleBoot(true));
+            // No lock folder can be had: the runtime folder is open to all,
+            // and the cache folder would lie below a file.
+            qunsetenv("XDG_RUNTIME_DIR");
+            qputenv("XDG_CACHE_HOME", (m_home.path("blocked") + "/file/cache").toLocal8Bit());
+        } else {
+            QVERIFY(!KeepRecoveredNote(dataFolder(), MakeDate(1997, 10, 3), "一つ目").isEmpty());
+            QVERIFY(!KeepRecoveredNote(dataFolder(), MakeDate(1997, 10, 4), "二つ目").isEmpty());
+        }
+
+        auto calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
+        calendar->setClock([] { return At(1997, 10, 15); });
+        // The box is where the signal arrives: main's handler runs in its
+        // event loop.
+        calendar->setMessageBox([&](QWidget *, const QString &text) {
+            m_messages << text;
+            calendar->EndSession();
+            QCoreApplication::exit(0);
+        });
+        const bool loaded = calendar->Load();
+        if (box == "unchecked") {
+            QVERIFY(!loaded);
+            QCOMPARE(m_messages.size(), 1);
+        } else {
+            QVERIFY(loaded);
+            calendar->show();
+            QTRY_COMPARE(m_messages.size(), 1);
+            QTest::qWait(50);
+            QCOMPARE(m_messages.size(), 1);
+            // Neither note was read to its end: both come back next time.
+            QCOMPARE(RecoveredNotes(dataFolder()).size(), std::size_t(2));
+        }
+        QVERIFY(!calendar->isVisible());
+        // The exit sequence ran: the settings were written.
+        QCOMPARE(ReadSetting(kApplicationName, "FirstDay", "FirstDay", "<absent>"), "0");
+
+        // Shown after all, a close from the menu or the window manager then
+        // ends the event loop instead of leaving a windowless process behind.
+        calendar->show();
+        QTimer::singleShot(0, calendar.get(), [&] { calendar->close(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        bool ended = true;
+        connect(&watchdog, &QTimer::timeout, [&] {
+            ended = false;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(2000);
+        QCoreApplication::exec();
+        QVERIFY(ended);
     }
 
     void savedNoteLeavesNothingToRecover()
