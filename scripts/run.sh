@@ -23,20 +23,7 @@ if ! cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
 fi
 step "Building build-release/app/dayglass, its icons and manual page"
 cmake --build build-release
-# Older builds kept their notes beside the program; months found there would
-# keep this folder in use. They move to the per-user folder, said aloud, and a
-# month that is in both places stays where it is.
-notes_dir=${XDG_DATA_HOME:-$HOME/.local/share}/Dayglass
-for month in build-release/app/[0-9][0-9][0-9][0-9][0-9][0-9].dat; do
-    [[ -f $month ]] || continue
-    mkdir -p "$notes_dir"
-    if [[ -e $notes_dir/${month##*/} ]]; then
-        echo "Both $month and $notes_dir/${month##*/} exist: merge them by hand." >&2
-    else
-        mv -n "$month" "$notes_dir/" && echo "Moved $month to $notes_dir/" >&2
-    fi
-done
-[[ -e build-release/app/portable ]] && notes_dir=$PWD/build-release/app
+notes_dir=$(bash scripts/notes-folder.sh build-release/app)
 step "Starting the calendar"
 echo "    Notes:    $notes_dir/ (one file a month, yyyymm.dat)"
 echo "    Settings: ${XDG_CONFIG_HOME:-$HOME/.config}/Dayglass/Dayglass.conf"

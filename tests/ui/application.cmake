@@ -19,3 +19,5 @@ add_test(NAME wayland_dayglass
 set_tests_properties(wayland_dayglass PROPERTIES LABELS "wayland" TIMEOUT 120)
 add_test(NAME first_run_messages COMMAND ${CMAKE_SOURCE_DIR}/tests/app/firstrun.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(first_run_messages PROPERTIES TIMEOUT 60)
+add_test(NAME run_notes_folder COMMAND ${CMAKE_SOURCE_DIR}/tests/app/notesfolder.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(run_notes_folder PROPERTIES TIMEOUT 60)
