@@ -4,7 +4,6 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QRegularExpression>
@@ -108,14 +107,12 @@ const DayNotes &DayToolTips::notesOf(OleDate shownDate)
 {
     const QString path = NotesFilePath(m_calendar->dayEditor().Directory(), shownDate);
     // What is on disk: a save through the editor, or any other change to the
-    // file, gives it a new time or size.
-    const QFileInfo file(path);
-    const QDateTime modified = file.exists() ? file.lastModified() : QDateTime();
-    const qint64 size = file.exists() ? file.size() : -1;
-    if (path != m_path || modified != m_modified || size != m_size) {
+    // file, gives it a new stamp. One stat a hover; the file is read only
+    // when the stamp changed.
+    const FileStamp stamp = StampOf(path);
+    if (path != m_path || stamp != m_stamp) {
         m_path = path;
-        m_modified = modified;
-        m_size = size;
+        m_stamp = stamp;
         // A file that cannot be read gives no notes here; the editor reports it.
         m_notes = LoadDayNotes(path).Notes;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "filestamp.h"
 #include "notesfile.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -45,8 +45,7 @@ private:
 
     // The last month read from its file, and the file as it was then.
     QString m_path;
-    QDateTime m_modified;
-    qint64 m_size = -1;
+    FileStamp m_stamp;
     DayNotes m_notes;
 };
 

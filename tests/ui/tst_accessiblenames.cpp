@@ -18,6 +18,11 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace dayglass;
 
 namespace {
@@ -282,6 +287,58 @@ private slots:
         QCOMPARE(tipOfDay(8), QStringLiteral("大掃除"));
         calendar->ShowPreviousMonth();
         QCOMPARE(tipOfDay(10), QStringLiteral("眼科医"));
+    }
+
+    // An outside edit that keeps the file's size and lands within the same
+    // millisecond, or a file renamed over the month's with the old times, is
+    // seen at the next hover.
+    void toolTipSeesSameSizeOutsideEdits_data()
+    {
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("rewritten in place, same millisecond") << false;
+        QTest::newRow("replaced by a rename, same times") << true;
+    }
+
+    void toolTipSeesSameSizeOutsideEdits()
+    {
+        QFETCH(bool, renamed);
+        const OleDate december = MakeDate(1997, 12, 1);
+        const QString path = NotesFilePath(m_notes, december);
+        const auto setModified = [](const QString &file, long nanoseconds) {
+            const timespec times[2] = {{1'000'000'000, nanoseconds}, {1'000'000'000, nanoseconds}};
+            return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) == 0;
+        };
+        writeNotes(december, {{8, "忘年会"}});
+        QVERIFY(setModified(path, 100'000));
+        auto calendar = makeCalendar(Noon(1997, 12, 20));
+        QVERIFY(calendar);
+        auto *tips = calendar->findChild<DayToolTips *>();
+        QVERIFY(tips);
+        const int cell = CellOfDay(calendar->state().FirstCell, 8);
+        QCOMPARE(tips->textFor(cell), QStringLiteral("忘年会"));
+
+        // The same note of the same length, made aside.
+        const QString aside = m_notes + "/aside.dat";
+        DayNotes other;
+        other(8) = QStringLiteral("大掃除");
+        QVERIFY(SaveDayNotes(aside, other).Ok);
+        QCOMPARE(QFileInfo(aside).size(), QFileInfo(path).size());
+        if (renamed) {
+            QVERIFY(setModified(aside, 100'000));
+            QVERIFY(std::rename(QFile::encodeName(aside).constData(),
+                                QFile::encodeName(path).constData()) == 0);
+        } else {
+            QFile in(aside);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            const QByteArray bytes = in.readAll();
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::ReadWrite)); // no truncation: the inode stays
+            QCOMPARE(out.write(bytes), qint64(bytes.size()));
+            out.close();
+            QVERIFY(QFile::remove(aside));
+            QVERIFY(setModified(path, 900'000));
+        }
+        QCOMPARE(tips->textFor(cell), QStringLiteral("大掃除"));
     }
 
     void toolTipShowsOnHoverWithoutClick()
