@@ -483,8 +483,12 @@ void TestDayEditor::killedSavesLeaveNothingAfterStart()
     for (int day = 1; day <= DayNotes::kDays; ++day)
         big(day) = QStringLiteral(u"%1日の予定").arg(day).repeated(200);
     QVERIFY(SaveDayNotes(path, big).Ok);
+    // Kills that left a half-written save for the next start to clear: on a
+    // loaded machine a kill may come before the copy saves at all, so it goes
+    // on past 60 until at least one did.
     int leftovers = 0;
-    for (int kill = 0; kill < 60; ++kill) {
+    int kill = 0;
+    for (; kill < 60 || (leftovers == 0 && kill < 600); ++kill) {
         const pid_t saver = ::fork();
         if (saver == 0) {
             DayEditor editor(m_dir->path());
@@ -503,7 +507,7 @@ void TestDayEditor::killedSavesLeaveNothingAfterStart()
         DayEditor nextStart(m_dir->path());
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"199711.dat"});
     }
-    qInfo("%d of 60 kills left a half-written save behind", leftovers);
+    QVERIFY2(leftovers > 0, qPrintable(QString("none of %1 kills came inside a save").arg(kill)));
 }
 
 void TestDayEditor::readOnlyPortableFolderReportsFailedSave()

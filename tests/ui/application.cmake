@@ -2,7 +2,6 @@
 # Qt's Japanese texts and the program's pictures on scaled screens.
 dayglass_add_test(tst_commandline SOURCES tst_commandline.cpp LIBS dayglass_ui)
 dayglass_add_test(tst_application SOURCES tst_application.cpp LIBS dayglass_ui)
-target_compile_definitions(tst_application PRIVATE DAYGLASS_VERSION="${PROJECT_VERSION}")
 
 dayglass_add_test(tst_artwork SOURCES tst_artwork.cpp LIBS dayglass_ui)
 foreach(scale 1.5 2)

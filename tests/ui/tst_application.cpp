@@ -4,8 +4,10 @@
 #include "uitest.h"
 
 #include <QColorDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 using namespace dayglass;
 
@@ -59,7 +61,14 @@ private slots:
     {
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.dayglass.Dayglass"));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Dayglass"));
-        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(DAYGLASS_VERSION));
+        // The version the project declares, read from its top CMakeLists.txt.
+        QFile lists(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                    QStringLiteral("/../../CMakeLists.txt"));
+        QVERIFY2(lists.open(QIODevice::ReadOnly), qPrintable(lists.fileName()));
+        const QRegularExpression declared(QStringLiteral(R"(project\(\s*Dayglass\s+VERSION\s+([0-9.]+))"));
+        const QRegularExpressionMatch match = declared.match(QString::fromUtf8(lists.readAll()));
+        QVERIFY(match.hasMatch());
+        QCOMPARE(QCoreApplication::applicationVersion(), match.captured(1));
     }
 };
 

@@ -1,7 +1,7 @@
 // The calendar on a real X server under a dark GTK desktop theme: the screen
 // as the X server has it must show the day numbers and the editor's title
-// dark on the light-grey grid. The screenshot is kept in
-// $DAYGLASS_SHOT_DIR (or the temporary directory) as dark-theme.png.
+// dark on the light-grey grid. The screenshot is kept as dark-theme.png in
+// $DAYGLASS_SHOT_DIR when that is set.
 
 #include "application.h"
 #include "colorscheme.h"
@@ -56,7 +56,10 @@ private slots:
         const int tuesday = calendar.state().FirstCell + 3; // 4 November 1997
         calendar.OpenDayEditor(tuesday);
 
-        const QString dir = qEnvironmentVariable("DAYGLASS_SHOT_DIR", QDir::tempPath());
+        // A folder of this run's own unless one is asked for: the runs under
+        // each window manager go side by side.
+        QTemporaryDir scratch;
+        const QString dir = qEnvironmentVariable("DAYGLASS_SHOT_DIR", scratch.path());
         const QString shot = dir + QStringLiteral("/dark-theme.png");
         const qreal ratio = calendar.devicePixelRatioF();
         auto onScreen = [&](const QWidget *w) {

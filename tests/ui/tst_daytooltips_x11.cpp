@@ -1,7 +1,7 @@
 // The day tooltips on a real X server with a window manager: the pointer
 // moved onto a day cell by xdotool, no button pressed, brings up a tooltip
 // window with the holiday and the note. The tooltip is kept as
-// day-tooltip.png in $DAYGLASS_SHOT_DIR (or the temporary directory).
+// day-tooltip.png in $DAYGLASS_SHOT_DIR when that is set.
 
 #include "frmdayglass.h"
 #include "platform.h"
@@ -14,6 +14,22 @@
 
 using namespace dayglass;
 using test::kLoadedMachineMs;
+
+// When the pointer entered a widget, as the widget itself heard of it.
+class EnterClock : public QObject
+{
+public:
+    explicit EnterClock(QWidget *widget) { widget->installEventFilter(this); }
+    QElapsedTimer since;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter && !since.isValid())
+            since.start();
+        return false;
+    }
+};
 
 class TestDayToolTipsX11 : public QObject
 {
@@ -62,12 +78,16 @@ private slots:
         QVERIFY(!shownToolTip());
 
         QLabel *cell = calendar.lblDate(CellOfDay(calendar.state().FirstCell, 23));
-        QElapsedTimer woke;
-        woke.start();
+        EnterClock entered(cell);
         pointerTo(cell->mapToGlobal(cell->rect().center()));
         QTRY_VERIFY_WITH_TIMEOUT(shownToolTip(), kLoadedMachineMs);
-        qInfo("tooltip on screen %lld ms after the pointer reached the cell",
-              static_cast<long long>(woke.elapsed()));
+        // The calendar wakes its day tooltips sooner than Qt's own 700 ms
+        // (the style's tooltip wake-up delay), counted from when the cell
+        // heard the pointer arrive, so a slow xdotool does not count.
+        const qint64 delay = entered.since.isValid() ? entered.since.elapsed() : -1;
+        QVERIFY2(delay >= 0 && delay < 700,
+                 qPrintable(QString("tooltip on screen %1 ms after the pointer entered the cell")
+                                .arg(delay)));
         QWidget *tip = shownToolTip();
         QVERIFY(QToolTip::text().contains(QStringLiteral("勤労感謝の日<br>家族で食事")));
         QVERIFY(!QToolTip::text().contains(QStringLiteral("二行目")));
@@ -86,7 +106,10 @@ private slots:
         QVERIFY(test::Run("xwininfo", {"-id", id}).contains("IsViewable"));
         QVERIFY(test::Run("xprop", {"-id", id, "_NET_WM_WINDOW_TYPE"})
                     .contains("_NET_WM_WINDOW_TYPE_TOOLTIP"));
-        const QString dir = qEnvironmentVariable("DAYGLASS_SHOT_DIR", QDir::tempPath());
+        // A folder of this run's own unless one is asked for: the runs under
+        // each window manager go side by side.
+        QTemporaryDir scratch;
+        const QString dir = qEnvironmentVariable("DAYGLASS_SHOT_DIR", scratch.path());
         test::Run("import", {"-window", "root", "-crop",
                              QStringLiteral("%1x%2+%3+%4")
                                  .arg(at.right() + 20)
