@@ -359,14 +359,18 @@ bool frmDayglass::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         onYearKey(key);
+        const bool menuOpened =
+            m_menuRequests.keyPressed(watched == txtSchedule ? txtSchedule : nullptr, key);
         // The Menu key opens the program's menu, not the note field's own.
         if (IsMenuKey(key)) {
             ShowPopupMenu(MenuKeyPosition(*this));
             return true;
         }
+        if (menuOpened)
+            return true;
     } else if (event->type() == QEvent::KeyRelease) {
         m_keyRepeat.keyUp(*static_cast<QKeyEvent *>(event));
-    } else if (IsMenuKeyRequest(event)) {
+    } else if (watched == txtSchedule && m_menuRequests.request(txtSchedule, event)) {
         return true;
     }
     return QWidget::eventFilter(watched, event);

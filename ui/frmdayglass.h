@@ -4,6 +4,7 @@
 #include "dayglass/core.h"
 #include "dayeditor.h"
 #include "keyrepeat.h"
+#include "menukey.h"
 #include "windowdragger.h"
 
 #include <QPointer>
@@ -202,6 +203,7 @@ private:
         else
             ShowPreviousYear();
     }};
+    KeyboardMenuRequests m_menuRequests;
     Area m_pressArea = Area::Other; // where the last left press landed
     Clock m_clock;
     MessageBox m_messageBox;

@@ -360,6 +360,64 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 
+    // Menu requests from the keyboard in the note field, sent as one batch
+    // of platform events: which menus open, by their first item.
+    void noteFieldKeyboardMenus_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("menus");
+        const QString program = QStringLiteral("この位置を記憶");
+        const QString field = QStringLiteral("field");
+        QTest::newRow("Menu key, its request first (as X11 sends them)")
+            << QStringList{"request", "Menu"} << QStringList{program};
+        QTest::newRow("Menu key, its request after")
+            << QStringList{"Menu", "request"} << QStringList{program};
+        QTest::newRow("a request of its own") << QStringList{"request"} << QStringList{field};
+        QTest::newRow("Shift+F10") << QStringList{"Shift+F10"} << QStringList{field};
+        QTest::newRow("Menu key, then Shift+F10")
+            << QStringList{"request", "Menu", "Shift+F10"} << QStringList{program, field};
+    }
+
+    void noteFieldKeyboardMenus()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, menus);
+        auto calendar = makeCalendar(Noon(1997, 11, 20));
+        QVERIFY(calendar);
+        QVERIFY(test::ShowAndSettle(*calendar));
+        calendar->OpenDayEditor(CellOfDay(calendar->state().FirstCell, 4));
+        QPlainTextEdit *field = calendar->txtSchedule;
+        QCOMPARE(calendar->focusWidget(), field);
+
+        QStringList opened;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                const QString first = menu->actions().value(0) ? menu->actions().first()->text()
+                                                               : QString();
+                opened << (first == QStringLiteral("この位置を記憶") ? first
+                                                                 : QStringLiteral("field"));
+                menu->close();
+            }
+        });
+        watch.start();
+        for (const QString &name : events) {
+            if (name == "request") {
+                QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                          field->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(field, &request);
+            } else {
+                const bool menuKey = name == "Menu";
+                QKeyEvent key(QEvent::KeyPress, menuKey ? Qt::Key_Menu : Qt::Key_F10,
+                              menuKey ? Qt::NoModifier : Qt::ShiftModifier);
+                QApplication::sendEvent(field, &key);
+            }
+        }
+        QTest::qWait(300);
+        QCOMPARE(opened, menus);
+    }
+
     void menuKey_data()
     {
         QTest::addColumn<bool>("editorOpen");
