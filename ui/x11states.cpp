@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -31,8 +32,36 @@ xcb_connection_t *X11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The atoms the states are written with. Each lookup is a round trip to the
+// server, so they are looked up together, once a connection, at first use.
+constexpr std::array kAtomNames{
+    "_NET_WM_STATE",       "_NET_WM_STATE_ABOVE",        "_NET_WM_STATE_STAYS_ON_TOP",
+    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_NAME",        "UTF8_STRING",
+    "_NET_SUPPORTED",      "_NET_WM_MOVERESIZE",
+};
+
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 {
+    static xcb_connection_t *known = nullptr;
+    static std::array<xcb_atom_t, kAtomNames.size()> atoms{};
+    if (connection != known) {
+        std::array<xcb_intern_atom_cookie_t, kAtomNames.size()> cookies{};
+        for (std::size_t i = 0; i < kAtomNames.size(); ++i)
+            cookies[i] = xcb_intern_atom(connection, 0,
+                                         static_cast<uint16_t>(strlen(kAtomNames[i])),
+                                         kAtomNames[i]);
+        for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+                xcb_intern_atom_reply(connection, cookies[i], nullptr), &free);
+            atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        known = connection;
+    }
+    for (std::size_t i = 0; i < kAtomNames.size(); ++i)
+        if (std::strcmp(kAtomNames[i], name) == 0)
+            return atoms[i];
+    // A name not in the list: looked up on its own.
     const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &free);
