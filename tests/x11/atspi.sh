@@ -7,6 +7,8 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/x11/lib.sh
+source "$here/lib.sh"
 home=$(mktemp -d)
 mkdir -p "$home/bin"
 cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
@@ -36,14 +38,8 @@ for _ in $(seq 200); do
     sleep 0.1
 done
 
-# November 1997, today the 20th; the sanitizer runtime, when there is one,
-# must come first in the preload list.
-asan=$(ldd "$home/bin/dayglass" | awk '/libasan/ { print $3 }')
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    LD_PRELOAD="${asan:+$asan }/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1" \
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
-    FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    "$home/bin/dayglass" &
+# November 1997, today the 20th.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on_fixed_clock "$home/bin/dayglass" &
 pid=$!
 
 timeout 240 /usr/bin/python3 "$here/atspi_tree.py" "$pid"

@@ -115,7 +115,7 @@ box=$(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | tail -n1)
 xdotool windowactivate --sync "$box" key Return 2>/dev/null
 for _ in $(seq "$(polls 0.1)"); do [[ -e $kept ]] || break; sleep 0.1; done
 check "once shown, the note is kept under its shown name" \
-    '[[ ! -e $kept && -e $XDG_DATA_HOME/Dayglass/shown-19971119-1.txt ]]'
+    '[[ ! -e $kept ]] && grep -q "kept for later" "$XDG_DATA_HOME/Dayglass/shown-19971119-1.txt"'
 kill -TERM $pid
 wait_for_end $pid
 check "the second run ends with status 0 too" '[[ $code == 0 ]]'
