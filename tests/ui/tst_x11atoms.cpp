@@ -44,7 +44,7 @@ private slots:
         first.resize(120, 40);
         MakeToolWindow(&first);
         ShowToolWindow(&first);
-        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QVERIFY(QTest::qWaitForWindowExposed(&first, test::kLoadedMachineMs));
         first.hide();
         QTest::qWait(50);
         const int afterFirstShow = g_atomLookups;
@@ -56,7 +56,7 @@ private slots:
         MakeToolWindow(&second);
         for (QWidget *window : {&first, &second, &first, &second}) {
             ShowToolWindow(window);
-            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QVERIFY(QTest::qWaitForWindowExposed(window, test::kLoadedMachineMs));
             window->hide();
             QTest::qWait(50);
         }
@@ -64,7 +64,7 @@ private slots:
 
         // The states are still the right ones.
         ShowToolWindow(&second);
-        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QVERIFY(QTest::qWaitForWindowExposed(&second, test::kLoadedMachineMs));
         QTRY_VERIFY2(test::XProp(&second, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"),
                      qPrintable(test::XProp(&second, "_NET_WM_STATE")));
         QCOMPARE(g_atomLookups, afterFirstShow);
