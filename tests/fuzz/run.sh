@@ -3,7 +3,7 @@
 # Usage: run.sh BUILD_DIR build
 #        run.sh BUILD_DIR TARGET SECONDS [libFuzzer options...]
 # TARGET is fuzz_notes_reader or fuzz_notes_roundtrip. The fixtures under
-# tests/data/notes are the seed corpus; new inputs are kept in
+# tests/data/notes start the corpus; new inputs are kept in
 # BUILD_DIR/corpus/TARGET, and a failing input is written to BUILD_DIR.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
