@@ -99,11 +99,7 @@ private:
         test::ClearStore();
         auto calendar = std::make_unique<frmDayglass>(m_prefs, notes);
         calendar->setClock([today] { return today; });
-        if (!calendar->Load())
-            return nullptr;
-        ShowToolWindow(calendar.get());
-        if (!QTest::qWaitForWindowActive(calendar.get(), kLoadedMachineMs) ||
-            !QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }, kLoadedMachineMs))
+        if (!test::LoadAndActivate(*calendar))
             return nullptr;
         return calendar;
     }

@@ -44,11 +44,7 @@ private:
         auto calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
         calendar->setClock([] { return MakeDate(1997, 11, 10) + 0.5; });
         calendar->setMessageBox([this](QWidget *, const QString &text) { m_messages << text; });
-        if (!calendar->Load())
-            return nullptr;
-        ShowToolWindow(calendar.get());
-        if (!QTest::qWaitForWindowActive(calendar.get(), kLoadedMachineMs) ||
-            !QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }, kLoadedMachineMs))
+        if (!test::LoadAndActivate(*calendar))
             return nullptr;
         QTest::qWait(100);
         return calendar;

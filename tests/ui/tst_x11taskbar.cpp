@@ -130,10 +130,7 @@ private:
         WritePreferences(stored);
         auto calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
         calendar->setClock([] { return MakeDate(1997, 11, 10) + 0.5; });
-        if (!calendar->Load())
-            return nullptr;
-        ShowToolWindow(calendar.get());
-        if (!QTest::qWaitForWindowActive(calendar.get(), kLoadedMachineMs))
+        if (!test::LoadAndActivate(*calendar, false))
             return nullptr;
         return calendar;
     }

@@ -50,12 +50,7 @@ private:
         test::ClearStore();
         auto calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
         calendar->setClock([] { return MakeDate(1997, 11, 10) + 0.5; });
-        if (!calendar->Load())
-            return nullptr;
-        ShowToolWindow(calendar.get());
-        if (!QTest::qWaitForWindowActive(calendar.get(), kLoadedMachineMs))
-            return nullptr;
-        if (!QTest::qWaitFor([&] { return calendar->txtSchedule != nullptr; }, kLoadedMachineMs))
+        if (!test::LoadAndActivate(*calendar))
             return nullptr;
         QTest::qWait(100);
         return calendar;

@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "frmdayglass.h"
+#include "platform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,6 +64,19 @@ inline bool ShowAndSettle(frmDayglass &calendar)
     calendar.show();
     return QTest::qWaitForWindowExposed(&calendar, kLoadedMachineMs) &&
            QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }, kLoadedMachineMs);
+}
+
+// Loads a calendar and shows it as the program does, then waits until the
+// window manager has made it the active window and, with `withEditor`, until
+// the editor's controls exist. False when it does not load or on time-out.
+inline bool LoadAndActivate(frmDayglass &calendar, bool withEditor = true)
+{
+    if (!calendar.Load())
+        return false;
+    ShowToolWindow(&calendar);
+    return QTest::qWaitForWindowActive(&calendar, kLoadedMachineMs) &&
+           (!withEditor ||
+            QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }, kLoadedMachineMs));
 }
 
 // A command's output, with the event loop kept running meanwhile so the
