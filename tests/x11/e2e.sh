@@ -53,12 +53,12 @@ shot "$cal" calendar
 # --- the day editor --------------------------------------------------------
 xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
 sleep 0.5
-check "a double-click on a day opens the editor (5600 twips wide)" '[[ $(width_of $cal) == 373 ]]'
+check_soon "a double-click on a day opens the editor (5600 twips wide)" '[[ $(width_of $cal) == 373 ]]'
 xdotool type --delay 20 "dentist at 10"
 shot "$cal" editor
 xdotool key alt+o
 sleep 0.4
-check "OK(O) closes the editor" '[[ $(width_of $cal) == 103 ]]'
+check_soon "OK(O) closes the editor" '[[ $(width_of $cal) == 103 ]]'
 
 # --- settings: Monday first ------------------------------------------------
 headers_before=$(crop_rows "$cal" 103x15+0+16)
