@@ -1,5 +1,7 @@
 #include "dayglass/holidays.h"
 
+#include "dayglass/lawholidays.h"
+
 #include <array>
 #include <string_view>
 
@@ -83,6 +85,20 @@ void CheckHoliday(CalendarState &state, MonthGrid &grid, const Preferences &pref
     const int year = YearOf(state.ShownDate);
     const int month = MonthOf(state.ShownDate);
     EstimateEquinoxes(state, year);
+    state.LawHolidays = prefs.HolidayLaw;
+
+    if (prefs.HolidayLaw) {
+        // The law's days, substitute and in-between days included, with no
+        // moving of marks: a holiday on a Sunday shows as the Sunday itself.
+        const MonthHolidayNames names = LawHolidaysOfMonth(year, month);
+        const int days = DaysInMonthOf(year, month);
+        for (int day = 1; day <= days; ++day) {
+            const int cell = CellOfDay(state.FirstCell, day);
+            if (!names[static_cast<std::size_t>(day)].empty() && IsDayCell(cell))
+                grid.Day(cell).ForeColor = prefs.HolidayColor;
+        }
+        return;
+    }
 
     for (const HolidayRule &rule : kHolidayTable) {
         if (rule.Month != month) {
@@ -98,6 +114,8 @@ void CheckHoliday(CalendarState &state, MonthGrid &grid, const Preferences &pref
 
 std::string HolidayName(const CalendarState &state, int month, int day)
 {
+    if (state.LawHolidays)
+        return std::string(LawHolidayName(YearOf(state.ShownDate), month, day));
     for (const HolidayRule &rule : kHolidayTable) {
         if (rule.Month == month && DayOfRule(rule, state) == day) {
             return std::string(rule.Name);

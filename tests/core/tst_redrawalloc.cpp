@@ -57,9 +57,11 @@ void TestRedrawAllocations::redrawDoesNotAllocate()
     // not even the first drawing on a fresh grid allocates.
     g_allocations = 0;
     g_counting = true;
-    for (int firstDay : {0, 1}) {
-        prefs.FirstDay = static_cast<std::int16_t>(firstDay);
-        for (int year : {100, 1899, 1997, 2024, 9999}) {
+    for (int firstDay : {0, 1, 2, 3}) {
+        // 2 and 3: the same with the law's holidays of each year.
+        prefs.FirstDay = static_cast<std::int16_t>(firstDay % 2);
+        prefs.HolidayLaw = firstDay >= 2;
+        for (int year : {100, 1899, 1997, 2019, 2024, 2031, 9999}) {
             for (int month = 1; month <= 12; ++month) {
                 state.ShownDate = MakeDate(year, month, 1);
                 Redraw(state, grid, prefs, now);

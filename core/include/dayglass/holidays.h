@@ -17,12 +17,15 @@ void EstimateEquinoxes(CalendarState &state, int year);
 
 // Estimates the equinoxes of the shown year and paints the shown month's
 // holidays in HolidayColor; a holiday on a Sunday marks the Monday after it.
+// With prefs.HolidayLaw the holidays are the law's of the shown year instead
+// (lawholidays.h), and state.LawHolidays records which set was painted.
 // Uses state.FirstCell as Redraw has just computed it.
 void CheckHoliday(CalendarState &state, MonthGrid &grid, const Preferences &prefs);
 
 // The holiday name of month/day, or empty text. The equinox days come from
 // the moments the last CheckHoliday (or EstimateEquinoxes) left in `state`.
-// Substitute days have no name of their own.
+// Substitute days have no name of their own. When the last CheckHoliday
+// painted the law's holidays, the law's name of that day of the shown year.
 std::string HolidayName(const CalendarState &state, int month, int day);
 
 } // namespace dayglass

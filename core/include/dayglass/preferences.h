@@ -36,6 +36,8 @@ struct Preferences
     std::int16_t FirstDay = 0;                       // 0 = Sunday first, 1 = Monday first
     bool StayOnTop = false;
     bool DoubleBoot = false;                         // true: a second copy may not run
+    bool HolidayLaw = false;                         // true: the holidays as the law had them
+                                                     // in each year, not the fixed table
 
     // The eight colours back to their defaults; FirstDay and the flags stay.
     void ResetColors();
@@ -50,6 +52,7 @@ struct CalendarState
     std::int16_t TodayCell = 0;   // today's cell when the current month is shown, else 0
     OleDate VernalEquinox = 0;    // estimated moments for the shown year
     OleDate AutumnalEquinox = 0;
+    bool LawHolidays = false;     // the rule set the last CheckHoliday painted with
     OleDate RefreshedFor = 0;     // the day the calendar was last brought to today
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "dayglass/dates.h"
+
+namespace dayglass {
+
+enum class Equinox
+{
+    Vernal,   // the Sun's apparent longitude reaches 0 degrees
+    Autumnal, // ... 180 degrees
+};
+
+// The moment of the equinox of `year` in Japan Standard Time (UTC+9), as an
+// OleDate, computed from the Sun's apparent geocentric longitude and a model
+// of the difference between terrestrial and universal time. Within a minute
+// of the observed moments from 1948 to 2050; later years are projections
+// whose uncertainty grows with the extrapolated Earth rotation (a few minutes
+// by 2150, hours by 4000). Meant for 1948 <= year <= 9999.
+OleDate ComputedEquinoxJst(int year, Equinox which);
+
+// TT - UT in seconds for a fractional year: the polynomials of Espenak and
+// Meeus (2006), and their long-term parabola after 2150.
+double DeltaTSeconds(double year);
+
+} // namespace dayglass

@@ -1,0 +1,324 @@
+#include "dayglass/lawholidays.h"
+
+#include "dayglass/navigation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dayglass {
+
+namespace {
+
+// How a holiday's date is found in a year.
+enum class LawDay
+{
+    Fixed,           // Month/Day every year in force
+    NthMonday,       // the Day-th Monday of Month
+    VernalEquinox,   // the equinox day of March
+    AutumnalEquinox, // the equinox day of September
+    OneOff,          // Month/Day of the single year FirstYear (= LastYear)
+};
+
+struct LawRule
+{
+    std::string_view Name;
+    LawDay Kind;
+    int Month;
+    int Day; // the day (Fixed, OneOff) or which Monday (NthMonday)
+    int FirstYear;
+    int LastYear;
+    // Whether the day is a national holiday for the substitute and the
+    // between-two-holidays rules. The one-off days of 1959-1993 were holidays
+    // by their own laws and are not; the two of 2019 were made to count.
+    bool Counts = true;
+};
+
+constexpr int kInForce = kLastYear;
+
+// Every holiday the law has had, with the years each rule was in force
+// (the amendments of 1966, 1973, 1985, 1989, 1995, 1998, 2001, 2005, 2014,
+// 2018 and the special measures for 2020 and 2021).
+// clang-format off
+constexpr LawRule kLawRules[] = {
+    {"元日",           LawDay::Fixed,           1,  1, 1949, kInForce},
+    {"成人の日",       LawDay::Fixed,           1, 15, 1949, 1999},
+    {"成人の日",       LawDay::NthMonday,       1,  2, 2000, kInForce},
+    {"建国記念の日",   LawDay::Fixed,           2, 11, 1967, kInForce},
+    {"天皇誕生日",     LawDay::Fixed,           2, 23, 2020, kInForce},
+    {"春分の日",       LawDay::VernalEquinox,   3,  0, 1949, kInForce},
+    {"天皇誕生日",     LawDay::Fixed,           4, 29, 1949, 1988},
+    {"みどりの日",     LawDay::Fixed,           4, 29, 1989, 2006},
+    {"昭和の日",       LawDay::Fixed,           4, 29, 2007, kInForce},
+    {"憲法記念日",     LawDay::Fixed,           5,  3, 1949, kInForce},
+    {"みどりの日",     LawDay::Fixed,           5,  4, 2007, kInForce},
+    {"こどもの日",     LawDay::Fixed,           5,  5, 1949, kInForce},
+    {"海の日",         LawDay::Fixed,           7, 20, 1996, 2002},
+    {"海の日",         LawDay::NthMonday,       7,  3, 2003, 2019},
+    {"海の日",         LawDay::OneOff,          7, 23, 2020, 2020},
+    {"海の日",         LawDay::OneOff,          7, 22, 2021, 2021},
+    {"海の日",         LawDay::NthMonday,       7,  3, 2022, kInForce},
+    {"スポーツの日",   LawDay::OneOff,          7, 24, 2020, 2020},
+    {"スポーツの日",   LawDay::OneOff,          7, 23, 2021, 2021},
+    {"山の日",         LawDay::Fixed,           8, 11, 2016, 2019},
+    {"山の日",         LawDay::OneOff,          8, 10, 2020, 2020},
+    {"山の日",         LawDay::OneOff,          8,  8, 2021, 2021},
+    {"山の日",         LawDay::Fixed,           8, 11, 2022, kInForce},
+    {"敬老の日",       LawDay::Fixed,           9, 15, 1966, 2002},
+    {"敬老の日",       LawDay::NthMonday,       9,  3, 2003, kInForce},
+    {"秋分の日",       LawDay::AutumnalEquinox, 9,  0, 1948, kInForce},
+    {"体育の日",       LawDay::Fixed,          10, 10, 1966, 1999},
+    {"体育の日",       LawDay::NthMonday,      10,  2, 2000, 2019},
+    {"スポーツの日",   LawDay::NthMonday,      10,  2, 2022, kInForce},
+    {"文化の日",       LawDay::Fixed,          11,  3, 1948, kInForce},
+    {"勤労感謝の日",   LawDay::Fixed,          11, 23, 1948, kInForce},
+    {"天皇誕生日",     LawDay::Fixed,          12, 23, 1989, 2018},
+    {"結婚の儀",       LawDay::OneOff,          4, 10, 1959, 1959, false},
+    {"大喪の礼",       LawDay::OneOff,          2, 24, 1989, 1989, false},
+    {"即位礼正殿の儀", LawDay::OneOff,         11, 12, 1990, 1990, false},
+    {"結婚の儀",       LawDay::OneOff,          6,  9, 1993, 1993, false},
+    {"即位の日",       LawDay::OneOff,          5,  1, 2019, 2019},
+    {"即位礼正殿の儀", LawDay::OneOff,         10, 22, 2019, 2019},
+};
+// clang-format on
+
+// A holiday on a Sunday: from 1973-04-12 the next day is a holiday when it is
+// not one already; from 2007 the nearest later day that is not a holiday.
+enum class SubstituteRule
+{
+    None,
+    NextDay,
+    NextFreeDay
+};
+// A day whose day before and day after are holidays: from 1985-12-27 it is a
+// holiday unless it is a Sunday or a substitute holiday; from 2007 whenever
+// it is not a holiday itself.
+enum class BetweenRule
+{
+    None,
+    WeekdaysOnly,
+    AnyDay
+};
+
+struct RulePeriod
+{
+    int from; // yyyymmdd, the first day in force
+    SubstituteRule substitute;
+    BetweenRule between;
+};
+
+constexpr RulePeriod kSubstitutePeriods[] = {
+    {19480720, SubstituteRule::None, BetweenRule::None},
+    {19730412, SubstituteRule::NextDay, BetweenRule::None},
+    {20070101, SubstituteRule::NextFreeDay, BetweenRule::None},
+};
+constexpr RulePeriod kBetweenPeriods[] = {
+    {19480720, SubstituteRule::None, BetweenRule::None},
+    {19851227, SubstituteRule::None, BetweenRule::WeekdaysOnly},
+    {20070101, SubstituteRule::None, BetweenRule::AnyDay},
+};
+
+constexpr int kLawInForce = 19480720;
+constexpr std::string_view kSubstituteName = "振替休日";
+constexpr std::string_view kBetweenName = "国民の休日";
+
+// The announced equinox days, one digit a year from 1948: the vernal day
+// minus 20, the autumnal day minus 22. The vernal day of 1948 precedes the law
+// and is listed only to keep one digit a year. From the Cabinet Office's list
+// of national holidays (1955 on) and the National Astronomical Observatory's
+// almanac (1948-1954).
+constexpr std::string_view kAnnouncedVernalDays = "1111111111" "1101110111" "0111011101"
+                                                  "1101110111" "0111001100" "1100110011"
+                                                  "0011001100" "1100110001";
+constexpr std::string_view kAnnouncedAutumnalDays = "1112111211" "1211121112" "1112111211"
+                                                    "1211111111" "1111111111" "1111111111"
+                                                    "1111011101" "1101110111";
+static_assert(kAnnouncedVernalDays.size() == kLastAnnouncedEquinoxYear - kLawFirstYear + 1);
+static_assert(kAnnouncedAutumnalDays.size() == kLastAnnouncedEquinoxYear - kLawFirstYear + 1);
+
+int DateKey(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+
+int KeyOf(long serial)
+{
+    return DateKey(YearOf(serial), MonthOf(serial), DayOf(serial));
+}
+
+template <std::size_t N>
+const RulePeriod &PeriodAt(const RulePeriod (&periods)[N], int key)
+{
+    const RulePeriod *found = &periods[0];
+    for (const RulePeriod &period : periods) {
+        if (period.from <= key)
+            found = &period;
+    }
+    return *found;
+}
+
+// The serial day of `rule` in `year`, or 0 when it has none that year.
+long RuleDate(const LawRule &rule, int year)
+{
+    if (year < rule.FirstYear || year > rule.LastYear)
+        return 0;
+    switch (rule.Kind) {
+    case LawDay::Fixed:
+    case LawDay::OneOff:
+        return static_cast<long>(MakeDate(year, rule.Month, rule.Day));
+    case LawDay::NthMonday: {
+        const OleDate first = MakeDate(year, rule.Month, 1);
+        const int firstMonday = 1 + (9 - WeekdayOf(first)) % 7;
+        return static_cast<long>(first) + firstMonday - 1 + 7 * (rule.Day - 1);
+    }
+    case LawDay::VernalEquinox:
+        return static_cast<long>(MakeDate(year, 3, LawEquinoxDay(year, Equinox::Vernal)));
+    case LawDay::AutumnalEquinox:
+        return static_cast<long>(MakeDate(year, 9, LawEquinoxDay(year, Equinox::Autumnal)));
+    }
+    return 0;
+}
+
+// The days a rule can fall on, to skip rules far from the days asked for
+// without working out their dates (an equinox is costly to compute).
+bool MayFallWithin(const LawRule &rule, int year, long first, long last)
+{
+    int lowDay = 1;
+    int highDay = 31;
+    switch (rule.Kind) {
+    case LawDay::Fixed:
+    case LawDay::OneOff:
+        lowDay = highDay = rule.Day;
+        break;
+    case LawDay::NthMonday:
+        lowDay = 7 * rule.Day - 6;
+        highDay = 7 * rule.Day;
+        break;
+    case LawDay::VernalEquinox:
+    case LawDay::AutumnalEquinox:
+        lowDay = 18;
+        highDay = 25;
+        break;
+    }
+    return static_cast<long>(MakeDate(year, rule.Month, lowDay)) <= last &&
+           static_cast<long>(MakeDate(year, rule.Month, highDay)) >= first;
+}
+
+// The days from a week before a month to a week after it: enough for every
+// substitute and between-two-holidays day that reaches into the month.
+constexpr int kMargin = 7;
+constexpr int kWindowDays = 31 + 2 * kMargin;
+
+struct Window
+{
+    long first = 0; // serial day of index 0
+    int size = 0;
+    std::array<const LawRule *, kWindowDays> holiday{};
+    std::array<std::string_view, kWindowDays> name{};
+};
+
+void MarkRules(Window &window)
+{
+    const long last = window.first + window.size - 1;
+    const int firstYear = YearOf(window.first);
+    const int lastYear = YearOf(last);
+    for (const LawRule &rule : kLawRules) {
+        for (int year = firstYear; year <= lastYear; ++year) {
+            if (!MayFallWithin(rule, year, window.first, last))
+                continue;
+            const long date = RuleDate(rule, year);
+            if (date < window.first || date > last || KeyOf(date) < kLawInForce)
+                continue;
+            const auto index = static_cast<std::size_t>(date - window.first);
+            if (!window.holiday[index]) {
+                window.holiday[index] = &rule;
+                window.name[index] = rule.Name;
+            }
+        }
+    }
+}
+
+bool Counts(const Window &window, int index)
+{
+    return index >= 0 && index < window.size && window.holiday[static_cast<std::size_t>(index)] &&
+           window.holiday[static_cast<std::size_t>(index)]->Counts;
+}
+
+void MarkSubstitutes(Window &window)
+{
+    for (int i = 0; i < window.size; ++i) {
+        const long date = window.first + i;
+        if (!Counts(window, i) || WeekdayOf(date) != 1)
+            continue;
+        int target = i + 1;
+        switch (PeriodAt(kSubstitutePeriods, KeyOf(date)).substitute) {
+        case SubstituteRule::None:
+            continue;
+        case SubstituteRule::NextDay:
+            break;
+        case SubstituteRule::NextFreeDay:
+            while (target < window.size && window.holiday[static_cast<std::size_t>(target)])
+                ++target;
+            break;
+        }
+        if (target < window.size && window.name[static_cast<std::size_t>(target)].empty())
+            window.name[static_cast<std::size_t>(target)] = kSubstituteName;
+    }
+}
+
+void MarkBetweenDays(Window &window)
+{
+    for (int i = 1; i + 1 < window.size; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (!window.name[index].empty() || !Counts(window, i - 1) || !Counts(window, i + 1))
+            continue;
+        const long date = window.first + i;
+        switch (PeriodAt(kBetweenPeriods, KeyOf(date)).between) {
+        case BetweenRule::None:
+            break;
+        case BetweenRule::WeekdaysOnly:
+            if (WeekdayOf(date) != 1)
+                window.name[index] = kBetweenName;
+            break;
+        case BetweenRule::AnyDay:
+            window.name[index] = kBetweenName;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int LawEquinoxDay(int year, Equinox which)
+{
+    if (year >= kLawFirstYear && year <= kLastAnnouncedEquinoxYear) {
+        const auto index = static_cast<std::size_t>(year - kLawFirstYear);
+        return which == Equinox::Vernal ? 20 + (kAnnouncedVernalDays[index] - '0')
+                                        : 22 + (kAnnouncedAutumnalDays[index] - '0');
+    }
+    return DayOf(std::floor(ComputedEquinoxJst(year, which)));
+}
+
+MonthHolidayNames LawHolidaysOfMonth(int year, int month)
+{
+    MonthHolidayNames names{};
+    if (year < kLawFirstYear)
+        return names;
+    Window window;
+    const long monthFirst = static_cast<long>(MakeDate(year, month, 1));
+    const int days = DaysInMonthOf(year, month);
+    window.first = monthFirst - kMargin;
+    window.size = days + 2 * kMargin;
+    MarkRules(window);
+    MarkSubstitutes(window);
+    MarkBetweenDays(window);
+    for (int day = 1; day <= days; ++day)
+        names[static_cast<std::size_t>(day)] =
+            window.name[static_cast<std::size_t>(kMargin + day - 1)];
+    return names;
+}
+
+std::string_view LawHolidayName(int year, int month, int day)
+{
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonthOf(year, month))
+        return {};
+    return LawHolidaysOfMonth(year, month)[static_cast<std::size_t>(day)];
+}
+
+} // namespace dayglass
