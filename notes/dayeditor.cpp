@@ -11,6 +11,9 @@ namespace {
 
 // How long a save waits for another copy's save in the same folder.
 constexpr int kLockWaitMs = 5000;
+// How often a save starts over when an outside writer changed the month
+// between its read and its rename.
+constexpr int kSaveRounds = 8;
 
 NotesSave FailedSave(const QString &path, const QString &reason)
 {
@@ -23,9 +26,10 @@ NotesSave FailedSave(const QString &path, const QString &reason)
 
 } // namespace
 
-DayEditor::DayEditor(QString notesDirectory) : m_directory(std::move(notesDirectory))
+DayEditor::DayEditor(QString notesDirectory, std::optional<qint64> previousStart)
+    : m_directory(std::move(notesDirectory))
 {
-    RemoveLeftoverSaves(m_directory);
+    RemoveLeftoverSaves(m_directory, previousStart);
 }
 
 QString DayEditor::KeepBothNotes(const QString &typed, const QString &other)
@@ -61,7 +65,7 @@ NotesLoad DayEditor::OpenDay(OleDate shownDate, int day)
     }
     EditDay = day;
     NotesPath = NotesFilePath(m_directory, shownDate);
-    NotesLoad load = LoadDayNotes(NotesPath);
+    NotesLoad load = ReadDayNotes(NotesPath, m_settle, &m_written).Load;
     Notes = load.Notes;
     m_openedNote = Notes(day);
     m_editorBase = m_openedNote;
@@ -88,40 +92,55 @@ NotesSave DayEditor::SaveOpenDay(const QString &text, OnConflict onConflict)
     const NotesFolderLock lock(folder, kLockWaitMs);
     if (!lock.isLocked())
         return FailedSave(NotesPath, lock.errorString());
-    // Saving over a file that could not be read would wipe every note in it.
-    const NotesLoad disk = LoadDayNotes(NotesPath);
-    if (!disk.Ok) {
-        NotesSave refused;
-        refused.Ok = false;
-        refused.Error = QStringLiteral(u"予定ファイル %1 を読み込めないため、上書きしません。\n%2")
-                            .arg(QDir::toNativeSeparators(NotesPath), disk.Error);
-        return refused;
-    }
-    const QString &onDisk = disk.Notes(EditDay);
-    QString record = text;
-    if (text == m_editorBase) {
-        record = onDisk; // nothing typed since it was opened or saved: the file's text stands
-    } else if (onDisk != text && (onDisk != m_openedNote || m_openedNote != m_editorBase)) {
-        // Someone else saved this day meanwhile, or a kept pair is in the
-        // file that the field does not show: neither text may vanish.
-        if (onConflict == OnConflict::Ask) {
+    // A writer outside the program that changes the file between the read
+    // and the rename sends the save back to a fresh read.
+    for (int round = 0; round < kSaveRounds; ++round) {
+        const NotesRead disk = ReadDayNotes(NotesPath, m_settle, &m_written);
+        // Saving over a file that could not be read would wipe every note in it.
+        if (!disk.Load.Ok) {
+            NotesSave refused;
+            refused.Ok = false;
+            refused.Error = QStringLiteral(u"予定ファイル %1 を読み込めないため、上書きしません。\n%2")
+                                .arg(QDir::toNativeSeparators(NotesPath), disk.Load.Error);
+            return refused;
+        }
+        const std::optional<QString> record = mergedRecord(text, disk.Load.Notes(EditDay), onConflict);
+        if (!record) {
             NotesSave conflict;
             conflict.Ok = false;
             conflict.Conflict = true;
-            conflict.OtherNote = onDisk;
+            conflict.OtherNote = disk.Load.Notes(EditDay);
             return conflict;
         }
-        record = KeepBothNotes(text, onDisk);
+        DayNotes month = disk.Load.Notes;
+        month(EditDay) = *record;
+        const NotesSave saved = SaveDayNotes(NotesPath, month, &disk);
+        if (saved.Changed)
+            continue;
+        if (saved.Ok) {
+            m_written = saved.Written;
+            Notes = month;
+            m_openedNote = *record;
+            m_editorBase = text;
+        }
+        return saved;
     }
-    DayNotes month = disk.Notes;
-    month(EditDay) = record;
-    const NotesSave saved = SaveDayNotes(NotesPath, month);
-    if (saved.Ok) {
-        Notes = month;
-        m_openedNote = record;
-        m_editorBase = text;
-    }
-    return saved;
+    return FailedSave(NotesPath, QStringLiteral(u"ほかのプログラムが書き換え続けています"));
+}
+
+std::optional<QString> DayEditor::mergedRecord(const QString &text, const QString &onDisk,
+                                               OnConflict onConflict) const
+{
+    // Nothing typed since it was opened or saved: the file's text stands.
+    if (text == m_editorBase)
+        return onDisk;
+    if (onDisk == text || (onDisk == m_openedNote && m_openedNote == m_editorBase))
+        return text;
+    // Someone else saved this day meanwhile, or a kept pair is in the file
+    // that the field does not show: neither text may vanish.
+    if (onConflict == OnConflict::Ask)
+        return std::nullopt;
+    return KeepBothNotes(text, onDisk);
 }
 
 } // namespace dayglass

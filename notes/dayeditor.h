@@ -9,8 +9,9 @@ namespace dayglass {
 class DayEditor
 {
 public:
-    // Clears what saves killed halfway left in `notesDirectory`.
-    explicit DayEditor(QString notesDirectory);
+    // Clears what saves killed halfway left in `notesDirectory`;
+    // `previousStart` is RecordStart()'s, for the files of earlier versions.
+    explicit DayEditor(QString notesDirectory, std::optional<qint64> previousStart = std::nullopt);
 
     // Where the window's left edge goes when the editor opens: if the widened
     // window would leave the screen, SavedLeft takes the current left edge and
@@ -51,9 +52,12 @@ public:
     // Puts `text` into the open day and writes the month: under the notes
     // folder's lock the file is read again as it is now, only the open day's
     // record is replaced, and the month is written back, so the other days
-    // keep whatever was saved to them meanwhile. When nothing was typed since
-    // the day was opened or last saved, the file's text for it stays. Before any day was opened (EditDay 0) nothing is written
-    // and the result is Ok. While the month's file cannot be read, nothing
+    // keep whatever was saved to them meanwhile. The read is one that no
+    // outside writer can have torn, and when the file changed again before
+    // the new one replaced it the save starts over from a fresh read, a few
+    // times at most. When nothing was typed since the day was opened or last
+    // saved, the file's text for it stays. Before any day was opened
+    // (EditDay 0) nothing is written and the result is Ok. While the month's file cannot be read, nothing
     // is written and the result is Ok false with a reason naming the file;
     // the next call reads it again.
     NotesSave SaveOpenDay(const QString &text, OnConflict onConflict = OnConflict::KeepBoth);
@@ -74,8 +78,20 @@ public:
     // The directory the monthly files are kept in.
     const QString &Directory() const { return m_directory; }
 
+    // How reads and saves treat a month file another program is writing.
+    void SetSettleTimes(const SettleTimes &times) { m_settle = times; }
+
 private:
+    // The record a save writes for the open day, given the field's `text`
+    // and the record the file holds now; nullopt when both changed and the
+    // caller asked to be asked.
+    std::optional<QString> mergedRecord(const QString &text, const QString &onDisk,
+                                        OnConflict onConflict) const;
+
     QString m_directory;
+    SettleTimes m_settle;
+    // The month file as the last save here wrote it: read again at once.
+    FileStamp m_written;
     // The open day's record as the file held it at the last opening or save,
     // and the field's text that record stands for: the same, except after a
     // save that kept both texts or kept the file's.

@@ -12,13 +12,10 @@ namespace dayglass {
 
 #ifdef Q_OS_UNIX
 
-FileStamp StampOf(const QString &path)
+namespace {
+
+FileStamp StampOfStat(const struct stat &info)
 {
-    struct stat info
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
     FileStamp stamp;
     stamp.exists = true;
     stamp.device = static_cast<std::uint64_t>(info.st_dev);
@@ -29,6 +26,24 @@ FileStamp StampOf(const QString &path)
     stamp.changedSeconds = static_cast<std::int64_t>(info.st_ctim.tv_sec);
     stamp.changedNanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
     return stamp;
+}
+
+} // namespace
+
+FileStamp StampOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return StampOfStat(info);
+}
+
+FileStamp StampOfDescriptor(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return {};
+    return StampOfStat(info);
 }
 
 #else

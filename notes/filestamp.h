@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 
@@ -27,5 +28,10 @@ struct FileStamp
 
 // One stat of `path`; the link itself is not what is stamped, but its target.
 FileStamp StampOf(const QString &path);
+
+#ifdef Q_OS_UNIX
+// The stamp of the file open on `fd`.
+FileStamp StampOfDescriptor(int fd);
+#endif
 
 } // namespace dayglass

@@ -1,8 +1,10 @@
 #include "notesfile.h"
 
 #include "notesrecords.h"
+#include "noteswait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <utility>
 
@@ -115,75 +118,173 @@ private:
     int m_fd;
 };
 
-// The month file's bytes, read from a regular file of at most
-// kMaxNotesFileSize. Opened without blocking, so a FIFO at the path is
-// refused instead of waiting for a writer for ever.
-std::optional<QByteArray> ReadRegularFile(const QString &path, QString *reason)
+// One read of a month's file, and what came of it.
+struct FileRead
 {
-    const FileDescriptor fd(::open(QFile::encodeName(path).constData(),
-                                   O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
-        *reason = SystemError(errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        *reason = SystemError(errno);
-        return std::nullopt;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        *reason = QStringLiteral(u"フォルダーです");
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        *reason = QStringLiteral(u"通常のファイルではありません");
-        return std::nullopt;
-    }
-    const auto tooBig = [reason] {
-        *reason = QStringLiteral(u"%1 MiB を超える大きさです").arg(kMaxNotesFileSize / (1024 * 1024));
-        return std::nullopt;
+    enum class Outcome {
+        Read,    // Bytes hold the whole file as Stamp describes it
+        Missing, // no file at the path
+        Torn,    // a writer changed the file during the read: read again
+        Failed,  // Reason says why the file cannot be read
     };
-    if (info.st_size > kMaxNotesFileSize)
-        return tooBig();
+    Outcome Result = Outcome::Failed;
+    QByteArray Bytes;
+    FileStamp Stamp;
+    QString Reason;
+};
+
+FileRead Failed(const QString &reason)
+{
+    FileRead read;
+    read.Reason = reason;
+    return read;
+}
+
+FileRead Torn()
+{
+    FileRead read;
+    read.Result = FileRead::Outcome::Torn;
+    return read;
+}
+
+QString TooBigReason()
+{
+    return QStringLiteral(u"%1 MiB を超える大きさです").arg(kMaxNotesFileSize / (1024 * 1024));
+}
+
+// Reads all of `fd`, at most one byte past kMaxNotesFileSize, starting with
+// room for `size` bytes. False with errno set when a read failed.
+bool ReadAll(int fd, qint64 size, QByteArray *bytes)
+{
     // The file may still grow while it is read: read one byte past the limit.
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
+    bytes->resize(static_cast<qsizetype>(size) + 1);
     qsizetype total = 0;
     for (;;) {
-        if (total == bytes.size()) {
+        if (total == bytes->size()) {
             if (total > kMaxNotesFileSize)
-                return tooBig();
-            bytes.resize(std::min<qsizetype>(total * 2 + 4096, kMaxNotesFileSize + 1));
+                break;
+            bytes->resize(std::min<qsizetype>(total * 2 + 4096, kMaxNotesFileSize + 1));
         }
-        const ssize_t got = ::read(fd.get(), bytes.data() + total, static_cast<size_t>(bytes.size() - total));
+        const ssize_t got = ::read(fd, bytes->data() + total, static_cast<size_t>(bytes->size() - total));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            *reason = SystemError(errno);
-            return std::nullopt;
-        }
+        if (got < 0)
+            return false;
         if (got == 0)
             break;
         total += got;
     }
-    if (total > kMaxNotesFileSize)
-        return tooBig();
-    bytes.truncate(total);
-    return bytes;
+    bytes->truncate(total);
+    return true;
 }
 
-// A new name beside `path` in the one pattern RemoveLeftoverSaves knows:
-// <name>.XXXXXX, six letters or digits.
+// A month file's bytes from one read that no writer can have touched: the
+// path names the same file, unchanged, before the file is opened, once it is
+// open and after the whole of it was read. Opened without blocking, so a
+// FIFO at the path is refused instead of waiting for a writer for ever.
+FileRead ReadFileOnce(const QString &path)
+{
+    const FileStamp before = StampOf(path);
+    if (!before.exists) {
+        // A dangling link is not a missing month: its target may only be out
+        // of reach for now, and saving must not replace it.
+        if ((errno != ENOENT && errno != ENOTDIR) || QFileInfo(path).isSymLink())
+            return Failed(SystemError(errno));
+        // A missing month has nothing half-written to show; a file created
+        // before a save's rename is caught by the save's last check.
+        FileRead missing;
+        missing.Result = FileRead::Outcome::Missing;
+        return missing;
+    }
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(),
+                                   O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return errno == ENOENT ? Torn() : Failed(SystemError(errno));
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return Failed(SystemError(errno));
+    if (S_ISDIR(info.st_mode))
+        return Failed(QStringLiteral(u"フォルダーです"));
+    if (!S_ISREG(info.st_mode))
+        return Failed(QStringLiteral(u"通常のファイルではありません"));
+    if (StampOfDescriptor(fd.get()) != before)
+        return Torn();
+    if (info.st_size > kMaxNotesFileSize)
+        return Failed(TooBigReason());
+    FileRead read;
+    if (!ReadAll(fd.get(), info.st_size, &read.Bytes))
+        return Failed(SystemError(errno));
+    if (StampOfDescriptor(fd.get()) != before || StampOf(path) != before ||
+        read.Bytes.size() != before.size)
+        return Torn();
+    read.Result = FileRead::Outcome::Read;
+    read.Stamp = before;
+    return read;
+}
+
+// How long ago, in milliseconds, `stamp`'s file last changed by the wall
+// clock the file system stamps with; negative for a time ahead of ours.
+qint64 MillisecondsSinceChange(const FileStamp &stamp)
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return (static_cast<qint64>(now.tv_sec) - stamp.changedSeconds) * 1000 +
+           (static_cast<qint64>(now.tv_nsec) - stamp.changedNanoseconds) / 1000000;
+}
+
+bool SameRead(const FileRead &a, const FileRead &b)
+{
+    return a.Result == b.Result && a.Stamp == b.Stamp && a.Bytes == b.Bytes;
+}
+
+// Reads `path` until a read is taken from a file left alone for
+// times.QuietMs, or gives the same file as a read at least that long before
+// it, or is of `known`, a file this program wrote whole; a torn read is done
+// again after a short pause. Gives up with Failed after times.LimitMs.
+FileRead ReadSettledFile(const QString &path, const SettleTimes &times, const FileStamp *known)
+{
+    constexpr int kTornPauseMs = 5;
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<FileRead> earlier;
+    qint64 earlierAt = 0;
+    for (;;) {
+        FileRead read = ReadFileOnce(path);
+        if (read.Result == FileRead::Outcome::Failed)
+            return read;
+        if (read.Result == FileRead::Outcome::Missing)
+            return read;
+        int pause = kTornPauseMs;
+        if (read.Result == FileRead::Outcome::Read) {
+            const qint64 age = MillisecondsSinceChange(read.Stamp);
+            if (age >= times.QuietMs || (known && known->exists && read.Stamp == *known))
+                return read;
+            if (earlier && SameRead(*earlier, read) && clock.elapsed() - earlierAt >= times.QuietMs)
+                return read;
+            if (!earlier || !SameRead(*earlier, read)) {
+                earlier = read;
+                earlierAt = clock.elapsed();
+            }
+            pause = static_cast<int>(std::clamp<qint64>(times.QuietMs - age, 1, times.QuietMs));
+        }
+        if (clock.elapsed() >= times.LimitMs)
+            return Failed(QStringLiteral(u"ほかのプログラムが書き込み続けていて、%1 秒たっても書き終わりません")
+                              .arg(times.LimitMs / 1000.0));
+        NotesWait(static_cast<int>(std::min<qint64>(pause, times.LimitMs - clock.elapsed() + 1)));
+    }
+}
+
+// A new name beside `path` that no user would choose: the month's name
+// behind a dot, then ".dayglass-" and six random letters or digits, the one
+// pattern RemoveLeftoverSaves removes.
 QString SaveInProgressPath(const QString &path)
 {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (;;) {
-        QString tail;
-        for (int i = 0; i < 6; ++i)
-            tail += QChar(kChars[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kChars - 1))]);
-        if (IsSaveInProgressName(QStringLiteral("000000.dat.") + tail))
-            return path + u'.' + tail;
-    }
+    QString tail;
+    for (int i = 0; i < 6; ++i)
+        tail += QChar(kChars[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kChars - 1))]);
+    const QFileInfo info(path);
+    return info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".dayglass-") + tail);
 }
 
 bool WriteAll(int fd, const QByteArray &bytes)
@@ -212,10 +313,95 @@ bool SyncFolder(const QString &directory)
     return dir.get() >= 0 && (::fsync(dir.get()) == 0 || errno == EINVAL);
 }
 
+enum class WriteOutcome { Written, Changed, Failed };
+
+struct WriteResult
+{
+    WriteOutcome Outcome = WriteOutcome::Failed;
+    QString Reason;
+    bool KeepTemp = false; // the temporary name holds someone else's month
+    FileStamp Written;     // the month as written, when nothing touched it since
+};
+
+WriteResult WriteFailed(const QString &reason)
+{
+    return {WriteOutcome::Failed, reason};
+}
+
+// Whether `displaced`, the file a swap took off the month's name, is still
+// the one a save read (`expected`). Its change time moved with the swap, so
+// what is compared is which file it is, its size and its modification time.
+bool IsFileRead(const FileStamp &displaced, const FileStamp &expected)
+{
+    return displaced.exists && displaced.device == expected.device &&
+           displaced.inode == expected.inode && displaced.size == expected.size &&
+           displaced.modifiedSeconds == expected.modifiedSeconds &&
+           displaced.modifiedNanoseconds == expected.modifiedNanoseconds;
+}
+
+// Whether the file at `path` is still the month a save read: the same file,
+// unchanged, holding the same bytes. The bytes are compared too, for an
+// outside change within the same tick of the file system's clock that left
+// the size as it was.
+bool IsStillFileRead(const QString &path, const NotesRead &expected, bool displaced)
+{
+    const FileRead now = ReadFileOnce(path);
+    if (now.Result != FileRead::Outcome::Read)
+        return false;
+    const bool same = displaced ? IsFileRead(now.Stamp, expected.Stamp) : now.Stamp == expected.Stamp;
+    return same && now.Bytes == expected.Bytes;
+}
+
+// Puts the new file `temp` in the month's place `target` only while the
+// month is still the file that was read (`expected`). A writer that takes
+// none of our locks (a sync tool, an editor) may have changed it since:
+// then nothing of theirs is replaced, and the result is Changed.
+//
+// The check before the swap catches what changed up to it. The swap itself
+// exchanges the two names in one step, so what was in the month's place at
+// that instant is still there to look at afterwards, under the temporary
+// name: if it is not the month that was read, the two are swapped back. What
+// stays open is a second outside change within the microseconds between
+// the two swaps, and a writer that had the old file open before the swap and
+// writes to it only after the check that follows it. Where the file system
+// cannot exchange names, a plain rename follows the check, and the instant
+// between the two stays open.
+WriteResult SwapInChecked(const QByteArray &temp, const QByteArray &target, const NotesRead &expected)
+{
+    const QString targetPath = QFile::decodeName(target);
+    const bool wasMissing = !expected.Stamp.exists;
+    if (wasMissing ? StampOf(targetPath).exists : !IsStillFileRead(targetPath, expected, false))
+        return {WriteOutcome::Changed, {}};
+#ifdef RENAME_EXCHANGE
+    if (wasMissing) {
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return {WriteOutcome::Written, {}};
+        if (errno == EEXIST)
+            return {WriteOutcome::Changed, {}};
+    } else if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        if (IsStillFileRead(QFile::decodeName(temp), expected, true))
+            return {WriteOutcome::Written, {}}; // the caller removes the old month at `temp`
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0)
+            return {WriteOutcome::Failed,
+                    QStringLiteral(u"ほかのプログラムが書き換えた内容は %1 に残してあります: %2")
+                        .arg(DisplayPath(QFile::decodeName(temp)), SystemError(errno)),
+                    true};
+        return {WriteOutcome::Changed, {}};
+    } else if (errno == ENOENT) {
+        return {WriteOutcome::Changed, {}}; // removed since the check
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return WriteFailed(SystemError(errno));
+#endif
+    if (::rename(temp.constData(), target.constData()) != 0)
+        return WriteFailed(SystemError(errno));
+    return {WriteOutcome::Written, {}};
+}
+
 // One full attempt: a new file beside the old one, renamed over it only when
-// every byte is on disk, so a failure leaves the old file as it was.
-// Returns the reason of a failure, empty on success.
-QString WriteWholeFile(const QString &path, const QByteArray &bytes)
+// every byte is on disk, so a failure leaves the old file as it was. With
+// `expected`, the old file must still be that one at the rename.
+WriteResult WriteWholeFile(const QString &path, const QByteArray &bytes, const NotesRead *expected)
 {
     // Replacing a link would cut it; the month is written where it points.
     const QFileInfo info(path);
@@ -225,25 +411,43 @@ QString WriteWholeFile(const QString &path, const QByteArray &bytes)
     // 0666 less the umask for a new month, the old file's mode otherwise.
     FileDescriptor fd(::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0)
-        return SystemError(errno);
+        return WriteFailed(SystemError(errno));
     struct stat old {};
     if (::stat(QFile::encodeName(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd.get(), old.st_mode & 07777);
-    QString reason;
+    WriteResult result{WriteOutcome::Written, {}};
+    FileStamp mine;
     if (!WriteAll(fd.get(), bytes))
-        reason = QStringLiteral(u"途中までしか書き込めませんでした（ディスクの空きなど）: %1")
-                     .arg(SystemError(errno == 0 ? EIO : errno));
-    else if (::fsync(fd.get()) != 0 || !fd.close())
-        reason = SystemError(errno);
+        result = WriteFailed(QStringLiteral(u"途中までしか書き込めませんでした（ディスクの空きなど）: %1")
+                                 .arg(SystemError(errno == 0 ? EIO : errno)));
+    else if (::fsync(fd.get()) != 0 || (mine = StampOfDescriptor(fd.get()), !fd.close()))
+        result = WriteFailed(SystemError(errno));
+    else if (expected)
+        result = SwapInChecked(tempName, QFile::encodeName(target), *expected);
     else if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
-        reason = SystemError(errno);
-    if (!reason.isEmpty()) {
+        result = WriteFailed(SystemError(errno));
+    // After a swap the old month is under the temporary name; after a
+    // rename the name is free. Either way nothing of ours is left.
+    if (!result.KeepTemp)
         ::unlink(tempName.constData());
-        return reason;
-    }
+    if (result.Outcome != WriteOutcome::Written)
+        return result;
     if (!SyncFolder(QFileInfo(target).absolutePath()))
-        return QStringLiteral(u"フォルダーをディスクに書き出せません: %1").arg(SystemError(errno));
-    return {};
+        return WriteFailed(QStringLiteral(u"フォルダーをディスクに書き出せません: %1").arg(SystemError(errno)));
+    // The month as it stands now is the one just written as long as nothing
+    // but the rename touched it since (the rename moves its change time).
+    const FileStamp now = StampOf(target);
+    if (IsFileRead(now, mine))
+        result.Written = now;
+    return result;
+}
+
+NotesSave FailedSave(const QString &path, const QString &reason)
+{
+    NotesSave save;
+    save.Ok = false;
+    save.Error = QStringLiteral(u"予定ファイル %1 を保存できません: %2").arg(DisplayPath(path), reason);
+    return save;
 }
 
 } // namespace
@@ -294,40 +498,60 @@ std::optional<DayNotes> DecodeDayNotes(const QByteArray &bytes)
     return SplitRecords(decoded->Text, decoded->Rule);
 }
 
-NotesLoad LoadDayNotes(const QString &path)
+NotesRead ReadDayNotes(const QString &path, const SettleTimes &times, const FileStamp *known)
 {
-    const QFileInfo info(path);
-    // A dangling link is not a missing month: its target may only be out of
-    // reach for now, and saving must not replace it.
-    if (!info.exists() && !info.isSymLink())
-        return {};
-    QString reason;
-    const auto bytes = ReadRegularFile(path, &reason);
-    if (!bytes)
-        return FailedLoad(path, reason);
-    const auto notes = DecodeDayNotes(*bytes);
-    if (!notes)
-        return FailedLoad(path, QStringLiteral(u"CP932 とも UTF-8 とも読めないバイトがあります"));
-    NotesLoad load;
-    load.Notes = *notes;
-    return load;
+    NotesRead result;
+    const FileRead read = ReadSettledFile(path, times, known);
+    if (read.Result == FileRead::Outcome::Failed) {
+        result.Load = FailedLoad(path, read.Reason);
+        return result;
+    }
+    if (read.Result == FileRead::Outcome::Missing)
+        return result; // 31 empty notes, and a stamp that says no file
+    const auto notes = DecodeDayNotes(read.Bytes);
+    if (!notes) {
+        result.Load = FailedLoad(path, QStringLiteral(u"CP932 とも UTF-8 とも読めないバイトがあります"));
+        return result;
+    }
+    result.Load.Notes = *notes;
+    result.Stamp = read.Stamp;
+    result.Bytes = read.Bytes;
+    return result;
 }
 
-NotesSave SaveDayNotes(const QString &path, const DayNotes &notes)
+NotesLoad LoadDayNotes(const QString &path)
+{
+    return ReadDayNotes(path).Load;
+}
+
+NotesSave SaveDayNotes(const QString &path, const DayNotes &notes, const NotesRead *expected)
 {
     const QByteArray bytes = EncodeDayNotes(notes);
+    // A month over the limit would be refused by every later read, and its
+    // notes with it.
+    if (bytes.size() > kMaxNotesFileSize)
+        return FailedSave(path, QStringLiteral(u"保存すると %1 MiB の上限を超えます（%2 バイト）")
+                                    .arg(kMaxNotesFileSize / (1024 * 1024))
+                                    .arg(bytes.size()));
     // A second full attempt: a passing hold on the file (a virus scanner, a
     // sync client) has often let go by then.
-    QString reason;
+    WriteResult result;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        reason = WriteWholeFile(path, bytes);
-        if (reason.isEmpty())
-            return {};
+        result = WriteWholeFile(path, bytes, expected);
+        if (result.Outcome == WriteOutcome::Written) {
+            NotesSave written;
+            written.Written = result.Written;
+            return written;
+        }
+        if (result.Outcome == WriteOutcome::Changed) {
+            NotesSave changed;
+            changed.Ok = false;
+            changed.Changed = true;
+            changed.Error = FailedSave(path, QStringLiteral(u"ほかのプログラムが書き換えました")).Error;
+            return changed;
+        }
     }
-    NotesSave save;
-    save.Ok = false;
-    save.Error = QStringLiteral(u"予定ファイル %1 を保存できません: %2").arg(DisplayPath(path), reason);
-    return save;
+    return FailedSave(path, result.Reason);
 }
 
 } // namespace dayglass

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayglass/dates.h"
+#include "filestamp.h"
 #include "notesfolder.h"
 
 #include <QByteArray>
@@ -16,6 +17,9 @@ struct DayNotes
 {
     static constexpr int kDays = 31;
     std::array<QString, kDays> Notes;
+    // Whatever a file holds after its 31st record, which the calendar never
+    // shows: kept as it was read, so a save does not drop it.
+    QString Tail;
 
     QString &operator()(int day) { return Notes[static_cast<std::size_t>(day - 1)]; }
     const QString &operator()(int day) const { return Notes[static_cast<std::size_t>(day - 1)]; }
@@ -47,13 +51,44 @@ struct NotesLoad
     QString Error;      // why, when !Ok
 };
 
-// The largest month file read; anything bigger is no notes file.
+// The largest month file read or written; anything bigger is no notes file.
 constexpr qint64 kMaxNotesFileSize = 16 * 1024 * 1024;
 
+// How a read treats a month file that another program may be writing at
+// that moment. Such a writer (a sync tool, an editor, a script) takes none
+// of our locks, and a file caught between its truncate and its write reads
+// as a short month whose missing days look empty.
+struct SettleTimes
+{
+    // A file changed less than this long ago is read only once it has been
+    // left alone this long, or once a read this long after an earlier one
+    // gives the same file, byte for byte (for a clock that runs ahead of ours).
+    int QuietMs = 50;
+    // A file that does not settle within this time is refused for now.
+    int LimitMs = 2000;
+};
+
+struct NotesRead
+{
+    NotesLoad Load;
+    FileStamp Stamp;  // the file as it was read; !exists for a missing month
+    QByteArray Bytes; // and its bytes
+};
+
+// Reads the month at `path` whole from one state of the file: the path's
+// file and the open file are stamped before and after the read, and a read
+// that any writer may have touched is thrown away and done again, as is a
+// read of a file changed within SettleTimes::QuietMs. The waits between
+// reads are spent through NotesWait.
 // A missing file reads as 31 empty notes; a file that exists but cannot be
-// opened, read or decoded, that is no regular file (a FIFO, a device), or
-// that is over kMaxNotesFileSize gives Ok false and the reason, naming the
-// file.
+// opened, read or decoded, that is no regular file (a FIFO, a device), that
+// is over kMaxNotesFileSize, or that does not settle, gives Ok false and the
+// reason, naming the file. A file whose stamp is `known` (one this program
+// wrote whole, NotesSave::Written) is taken at once, however new.
+NotesRead ReadDayNotes(const QString &path, const SettleTimes &times = {},
+                       const FileStamp *known = nullptr);
+
+// ReadDayNotes without the stamp.
 NotesLoad LoadDayNotes(const QString &path);
 
 struct NotesSave
@@ -64,13 +99,23 @@ struct NotesSave
     // and nothing was written (only when the caller asked to be asked).
     bool Conflict = false;
     QString OtherNote;
+    // The file was no longer the one the caller read (SaveDayNotes'
+    // `expected`), and nothing was written.
+    bool Changed = false;
+    // The month as this save left it, when nothing else touched it before
+    // it was stamped; !exists otherwise.
+    FileStamp Written;
 };
 
-// Writes the month beside the old file (as <name>.XXXXXX), flushes it to
-// disk, renames it over the old one and flushes the folder, so a save
+// Writes the month beside the old file (as .<name>.dayglass-XXXXXX), flushes
+// it to disk, renames it over the old one and flushes the folder, so a save
 // reported done survives a power cut; one retry. A link is followed and its
-// target replaced. When both attempts fail the old file is untouched and
-// Error names the file and the reason.
-NotesSave SaveDayNotes(const QString &path, const DayNotes &notes);
+// target replaced. With `expected`, the month read before, the file is
+// checked again just before the rename and just after it, and when it is no
+// longer that one nothing of it is replaced and the result has Changed. A month whose bytes would be over kMaxNotesFileSize
+// is not written. When the save fails the old file is untouched and Error
+// names the file and the reason.
+NotesSave SaveDayNotes(const QString &path, const DayNotes &notes,
+                       const NotesRead *expected = nullptr);
 
 } // namespace dayglass

@@ -1,12 +1,16 @@
 #include "notesfolder.h"
 
+#include "noteswait.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -74,7 +78,9 @@ NotesFolderLock::NotesFolderLock(const QString &directory, int waitMs)
         return;
     }
     // Saves hold it for milliseconds; a short poll keeps the wait bounded.
-    for (int waited = 0;; waited += 10) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
             m_locked = true;
             return;
@@ -83,9 +89,9 @@ NotesFolderLock::NotesFolderLock(const QString &directory, int waitMs)
             m_error = SystemError(errno);
             return;
         }
-        if (waited >= waitMs)
+        if (waited.elapsed() >= waitMs)
             break;
-        QThread::msleep(10);
+        NotesWait(10);
     }
     m_error = QStringLiteral(u"ほかの Dayglass が保存中です");
 }
@@ -99,12 +105,17 @@ NotesFolderLock::~NotesFolderLock()
 
 bool IsSaveInProgressName(const QString &name)
 {
+    static const QRegularExpression temp(QStringLiteral("^\\.[0-9]{6}\\.dat\\.dayglass-[A-Za-z0-9]{6}$"));
+    return temp.match(name).hasMatch();
+}
+
+bool IsEarlierSaveInProgressName(const QString &name)
+{
     static const QRegularExpression temp(QStringLiteral("^[0-9]{6}\\.dat\\.([A-Za-z0-9]{6})$"));
     const QRegularExpressionMatch match = temp.match(name);
     if (!match.hasMatch())
         return false;
-    // Random letters mix cases; a user's own "199711.dat.backup", "BACKUP"
-    // or "Backup" does not, and is never taken for a leftover.
+    // Random letters mix cases; "backup", "BACKUP" and "Backup" do not.
     const QString tail = match.captured(1);
     const bool upper = std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.isUpper(); });
     const bool lower = std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.isLower(); });
@@ -112,7 +123,39 @@ bool IsSaveInProgressName(const QString &name)
     return upper && lower && !capitalisedWord;
 }
 
-int RemoveLeftoverSaves(const QString &directory)
+namespace {
+
+// Whether some process other than this one has `path` open. A write lease is
+// granted only on a file nobody else has open; where leases are not to be
+// had (some file systems, another user's file) the answer is yes, so the
+// file stays.
+bool IsOpenElsewhere(const QString &path)
+{
+#ifdef F_SETLEASE
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return true;
+    const bool alone = ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+    if (alone)
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::close(fd);
+    return !alone;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+bool IsEarlierLeftover(const QFileInfo &entry, std::optional<qint64> previousStart)
+{
+    return previousStart && IsEarlierSaveInProgressName(entry.fileName()) &&
+           entry.lastModified().toSecsSinceEpoch() >= *previousStart &&
+           !IsOpenElsewhere(entry.filePath());
+}
+
+} // namespace
+
+int RemoveLeftoverSaves(const QString &directory, std::optional<qint64> previousStart)
 {
     const QDir dir(directory);
     if (!dir.exists())
@@ -125,12 +168,48 @@ int RemoveLeftoverSaves(const QString &directory)
     int removed = 0;
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink() || !IsSaveInProgressName(entry.fileName()))
+        if (entry.isSymLink())
+            continue;
+        if (!IsSaveInProgressName(entry.fileName()) && !IsEarlierLeftover(entry, previousStart))
             continue;
         if (QFile::remove(entry.filePath()))
             ++removed;
     }
     return removed;
+}
+
+QString StateDirectory()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    // Relative paths are to be ignored, as every XDG variable's are.
+    if (state.isEmpty() || QDir::isRelativePath(state)) {
+        const QString home = QDir::homePath();
+        if (home.isEmpty() || home == QDir::rootPath())
+            return {};
+        state = home + QStringLiteral("/.local/state");
+    }
+    return state + QStringLiteral("/Dayglass");
+}
+
+std::optional<qint64> RecordStart()
+{
+    const QString folder = StateDirectory();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return std::nullopt;
+    QSaveFile stamp(folder + QStringLiteral("/last-start"));
+    std::optional<qint64> previous;
+    QFile last(stamp.fileName());
+    if (last.size() < 32 && last.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const qint64 seconds = last.readAll().trimmed().toLongLong(&ok);
+        if (ok)
+            previous = seconds;
+    }
+    if (!stamp.open(QIODevice::WriteOnly) ||
+        stamp.write(QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n') < 0 ||
+        !stamp.commit())
+        return std::nullopt;
+    return previous;
 }
 
 } // namespace dayglass

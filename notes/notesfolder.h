@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace dayglass {
 
 // The folder the month files live in, for a program living in
@@ -37,13 +39,31 @@ private:
 };
 
 // Whether `name` has the form of the file a save writes before renaming it
-// over the month: yyyymm.dat. and six random letters or digits, with upper
-// and lower case mixed (never a word such as "backup" or "Backup").
+// over the month: .yyyymm.dat.dayglass- and six random letters or digits.
 bool IsSaveInProgressName(const QString &name);
 
+// Whether `name` has the form earlier versions gave that file:
+// yyyymm.dat. and six random letters or digits with upper and lower case
+// mixed. A user may well choose such a name ("MyCopy"), so the form alone
+// proves nothing.
+bool IsEarlierSaveInProgressName(const QString &name);
+
 // Removes the half-written files that saves killed before their rename left
-// in `directory`, unless another copy is saving there right now. Returns how
-// many were removed.
-int RemoveLeftoverSaves(const QString &directory);
+// in `directory`, unless another copy is saving there right now: every file
+// of IsSaveInProgressName, and a file of IsEarlierSaveInProgressName only when
+// it was last written after `previousStart` (seconds since the epoch) and no
+// process has it open. Without a previous start no file of the earlier form
+// is removed. Links and folders are left alone. Returns how many were removed.
+int RemoveLeftoverSaves(const QString &directory, std::optional<qint64> previousStart = std::nullopt);
+
+// The per-user folder for what the program keeps about its own runs:
+// $XDG_STATE_HOME/Dayglass, by default ~/.local/state/Dayglass. Empty
+// without a home.
+QString StateDirectory();
+
+// When the program was started before this start (seconds since the
+// epoch), read from a stamp in StateDirectory() that then takes this start's
+// time. nullopt at the first start, or when the stamp cannot be kept.
+std::optional<qint64> RecordStart();
 
 } // namespace dayglass

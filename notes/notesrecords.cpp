@@ -53,6 +53,9 @@ public:
 
     QString ReadRecord() { return m_text[m_pos] == kQuote ? ReadQuoted() : ReadUnquoted(); }
 
+    // Everything from here to the end, as it stands.
+    QString Rest() const { return m_text.sliced(m_pos).toString(); }
+
 private:
     QString ReadQuoted()
     {
@@ -117,7 +120,7 @@ QString JoinRecords(const DayNotes &notes, QuoteRule rule)
             text += note;
         text += QStringLiteral("\"\r\n");
     }
-    return text;
+    return text + notes.Tail;
 }
 
 DayNotes SplitRecords(QStringView text, QuoteRule rule)
@@ -126,6 +129,7 @@ DayNotes SplitRecords(QStringView text, QuoteRule rule)
     RecordReader reader(text, rule);
     for (int day = 1; day <= DayNotes::kDays && reader.FindRecord(); ++day)
         notes(day) = reader.ReadRecord();
+    notes.Tail = reader.Rest();
     return notes;
 }
 

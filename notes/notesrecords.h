@@ -23,7 +23,8 @@ enum class QuoteRule {
 // The 31 records: each note in double quotes, then CR LF. Line breaks inside
 // a note stay inside its quotes. Under QuoteRule::Doubled a quote inside a
 // note is written doubled; under FirstQuoteEnds the note is written as it is
-// (the caller keeps notes with quotes out of that format).
+// (the caller keeps notes with quotes out of that format). The notes' Tail
+// follows the 31st record as it is.
 QString JoinRecords(const DayNotes &notes, QuoteRule rule);
 
 // The first 31 records of `text`; days without a record are empty.
@@ -35,7 +36,7 @@ QString JoinRecords(const DayNotes &notes, QuoteRule rule);
 // runs to the end of the text. An unquoted record runs to the next comma or
 // line end. Line ends are CR LF, any run of CRs before an LF (doubled line
 // ends), and a lone LF or CR; inside a note each of them but the lone CR
-// reads as CR LF.
+// reads as CR LF. What follows the 31st record goes into Tail unread.
 DayNotes SplitRecords(QStringView text, QuoteRule rule);
 
 } // namespace dayglass

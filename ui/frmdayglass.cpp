@@ -114,7 +114,10 @@ frmDayglass::SaveFailure AskAfterFailedSave(QWidget *parent, const QString &text
 frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWidget *parent)
     : QWidget(parent),
       m_prefs(prefs),
-      m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory),
+      // Only the program's own start is one to count: a window given its
+      // folder (a test) leaves the record of starts alone.
+      m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory,
+               notesDirectory.isEmpty() ? RecordStart() : std::nullopt),
       m_clock(&Now),
       m_messageBox(&ShowOkMessage),
       m_saveFailureBox(&AskAfterFailedSave)

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/wait.h>
@@ -56,7 +57,7 @@ private slots:
 
     void monthWithoutFileCreatedOnSave();
     void nextMonthDoesNotInheritNotes();
-    void moreThan31RecordsSavedAs31();
+    void recordsAfterThe31stKept();
     void saveGoesToMonthOpened();
     void failedSaveReportedAndTextKept();
 
@@ -133,18 +134,25 @@ void TestDayEditor::nextMonthDoesNotInheritNotes()
     QCOMPARE(ReadBytes(pathOf(kOctober1997)), october);
 }
 
-void TestDayEditor::moreThan31RecordsSavedAs31()
+void TestDayEditor::recordsAfterThe31stKept()
 {
+    // The calendar shows 31 records; whatever follows them is the user's,
+    // and a save writes it back as it was.
     const QByteArray forty = ReadBytes(FixturePath(QStringLiteral("long-40-records.dat")));
     QVERIFY(WriteBytes(pathOf(kNovember1997), forty));
-    const QByteArray first31 = forty.left(forty.indexOf("\"32"));
-    QCOMPARE(first31.count("\r\n"), 31);
+    const qsizetype tail = forty.indexOf("\"32");
+    QCOMPARE(forty.left(tail).count("\r\n"), 31);
 
     DayEditor editor(m_dir->path());
     QVERIFY(editor.OpenDay(kNovember1997, 31).Ok);
     QCOMPARE(editor.OpenNote(), QStringLiteral(u"31日"));
     QVERIFY(editor.SaveOpenDay(editor.OpenNote()).Ok);
-    QCOMPARE(ReadBytes(pathOf(kNovember1997)), first31);
+    QCOMPARE(ReadBytes(pathOf(kNovember1997)), forty);
+
+    QVERIFY(editor.SaveOpenDay(QStringLiteral(u"大晦日")).Ok);
+    const QByteArray saved = ReadBytes(pathOf(kNovember1997));
+    QVERIFY(saved.endsWith(forty.mid(tail)));
+    QCOMPARE(LoadDayNotes(pathOf(kNovember1997)).Notes(31), QStringLiteral(u"大晦日"));
 }
 
 void TestDayEditor::saveGoesToMonthOpened()
@@ -380,6 +388,9 @@ void TestDayEditor::copiesSavingAtOnceLoseNothing()
     const QString dir = m_dir->path();
     auto saver = [&](int day) {
         DayEditor editor(dir);
+        // Each save finds the month the other just wrote: no outside writer
+        // tears it, so there is no need to wait for it to settle.
+        editor.SetSettleTimes({1, 2000});
         for (int i = 1; i <= kSaves; ++i) {
             if (!editor.OpenDay(kNovember1997, day).Ok)
                 return 2;
@@ -440,21 +451,34 @@ void TestDayEditor::leftoverSavesRemovedAtStart_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("directory");
     QTest::addColumn<bool>("otherCopySaving");
+    QTest::addColumn<int>("writtenSinceLastStart"); // seconds; -1: before it; 0: no last start
+    QTest::addColumn<bool>("openElsewhere");
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("a killed save's file") << "199711.dat.Ab3xY9" << false << false << true;
-    QTest::newRow("kept while another copy is saving") << "199711.dat.Ab3xY9" << false << true << false;
-    QTest::newRow("a month file") << "199711.dat" << false << false << false;
-    QTest::newRow("five letters") << "199711.dat.Ab3xY" << false << false << false;
-    QTest::newRow("seven letters") << "199711.dat.Ab3xY9z" << false << false << false;
-    QTest::newRow("not a month") << "notes.txt.Ab3xY9" << false << false << false;
-    QTest::newRow("mixed case, no digit") << "199711.dat.qWeRtY" << false << false << true;
-    QTest::newRow("a user's backup") << "199711.dat.backup" << false << false << false;
-    QTest::newRow("a user's BACKUP") << "199711.dat.BACKUP" << false << false << false;
-    QTest::newRow("a user's Backup") << "199711.dat.Backup" << false << false << false;
-    QTest::newRow("a user's old123") << "199711.dat.old123" << false << false << false;
-    QTest::newRow("punctuation") << "199711.dat.Ab-xY9" << false << false << false;
-    QTest::newRow("a folder of that name") << "199711.dat.Ab3xY9" << true << false << false;
+    QTest::newRow("a killed save's file") << ".199711.dat.dayglass-Ab3xY9" << false << false << 0 << false << true;
+    QTest::newRow("lower case only") << ".199711.dat.dayglass-ab3xy9" << false << false << 0 << false << true;
+    QTest::newRow("kept while another copy is saving")
+        << ".199711.dat.dayglass-Ab3xY9" << false << true << 0 << false << false;
+    QTest::newRow("a month file") << "199711.dat" << false << false << 0 << false << false;
+    QTest::newRow("no leading dot") << "199711.dat.dayglass-Ab3xY9" << false << false << 0 << false << false;
+    QTest::newRow("five letters") << ".199711.dat.dayglass-Ab3xY" << false << false << 0 << false << false;
+    QTest::newRow("seven letters") << ".199711.dat.dayglass-Ab3xY9z" << false << false << 0 << false << false;
+    QTest::newRow("not a month") << ".notes.txt.dayglass-Ab3xY9" << false << false << 0 << false << false;
+    QTest::newRow("a folder of that name") << ".199711.dat.dayglass-Ab3xY9" << true << false << 0 << false << false;
+
+    // The form earlier versions wrote: a user may choose such a name too.
+    for (const char *name : {"BackUp", "bakOld", "MyCopy", "oldVer", "v2Copy", "copyA1", "OLDold", "MyNote"}) {
+        const QString file = QStringLiteral("199711.dat.") + QLatin1String(name);
+        QTest::addRow("a user's %s, no last start", name) << file << false << false << 0 << false << false;
+        QTest::addRow("a user's %s, older than the last start", name)
+            << file << false << false << -1 << false << false;
+    }
+    QTest::newRow("earlier form, since the last start") << "199711.dat.Ab3xY9" << false << false << 1 << false << true;
+    QTest::newRow("earlier form, since the last start, open elsewhere")
+        << "199711.dat.Ab3xY9" << false << false << 1 << true << false;
+    QTest::newRow("earlier form, a user's backup") << "199711.dat.backup" << false << false << 1 << false << false;
+    QTest::newRow("earlier form, a user's Backup") << "199711.dat.Backup" << false << false << 1 << false << false;
+    QTest::newRow("earlier form, punctuation") << "199711.dat.Ab-xY9" << false << false << 1 << false << false;
 }
 
 void TestDayEditor::leftoverSavesRemovedAtStart()
@@ -462,14 +486,44 @@ void TestDayEditor::leftoverSavesRemovedAtStart()
     QFETCH(QString, name);
     QFETCH(bool, directory);
     QFETCH(bool, otherCopySaving);
+    QFETCH(int, writtenSinceLastStart);
+    QFETCH(bool, openElsewhere);
     QFETCH(bool, removed);
     const QString path = m_dir->filePath(name);
     QVERIFY(directory ? QDir().mkdir(path) : WriteBytes(path, "\"half"));
+    std::optional<qint64> lastStart;
+    if (writtenSinceLastStart != 0) {
+        const qint64 written = QFileInfo(path).lastModified().toSecsSinceEpoch();
+        lastStart = written - writtenSinceLastStart * 100;
+    }
+    // Another process holding the file open, as a copy still writing it would.
+    pid_t holder = -1;
+    int ready[2] = {-1, -1};
+    if (openElsewhere) {
+        QVERIFY(::pipe(ready) == 0);
+        holder = ::fork();
+        if (holder == 0) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            char c = fd >= 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &c, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char c = 0;
+        QCOMPARE(::read(ready[0], &c, 1), 1);
+        QCOMPARE(c, 'y');
+    }
     {
         std::optional<NotesFolderLock> other;
         if (otherCopySaving)
             other.emplace(m_dir->path(), 0);
-        DayEditor editor(m_dir->path());
+        DayEditor editor(m_dir->path(), lastStart);
+    }
+    if (holder > 0) {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
     }
     QCOMPARE(QFileInfo::exists(path), !removed);
 }
@@ -499,13 +553,13 @@ void TestDayEditor::killedSavesLeaveNothingAfterStart()
         ::usleep(static_cast<useconds_t>(2000 + 700 * (kill % 10)));
         ::kill(saver, SIGKILL);
         ::waitpid(saver, nullptr, 0);
-        leftovers += QDir(m_dir->path()).entryList(QDir::Files).size() - 1;
+        leftovers += QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size() - 1;
         const NotesLoad load = LoadDayNotes(path);
         QVERIFY(load.Ok);
         QCOMPARE(load.Notes(31), big(31));
         QVERIFY(load.Notes(1).startsWith(big(1)));
         DayEditor nextStart(m_dir->path());
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"199711.dat"});
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"199711.dat"});
     }
     QVERIFY2(leftovers > 0, qPrintable(QString("none of %1 kills came inside a save").arg(kill)));
 }
