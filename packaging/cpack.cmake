@@ -9,6 +9,8 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "${DAYGLASS_HOMEPAGE}")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DAYGLASS_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/strip-notes.cmake")
 set(CPACK_GENERATOR DEB)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -20,9 +22,13 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "pages from the year 100 to 9999, keeps a free-text note for every day,"
     "shrinks into a one-line date bar and can stay above other windows.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Wayland platform plugin, Qt's Japanese texts and a Japanese font are
-# loaded at run time, so dpkg-shlibdeps cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-wayland, qt6-translations-l10n, fonts-ipafont-gothic | fonts-noto-cjk")
+# A Japanese font, the Wayland platform plugin and Qt's Japanese texts are
+# loaded at run time, so dpkg-shlibdeps cannot see them. Only the font is
+# needed: without the plugin the program runs through XWayland or X11, and
+# without the texts Qt's own buttons are in English.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+# Typing Japanese into a note needs an input method.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx5-mozc | ibus-mozc")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
