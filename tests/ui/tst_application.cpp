@@ -61,9 +61,10 @@ private slots:
     {
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.dayglass.Dayglass"));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Dayglass"));
-        // The version the project declares, read from its top CMakeLists.txt.
-        QFile lists(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                    QStringLiteral("/../../CMakeLists.txt"));
+        // The version the project declares, read from its top CMakeLists.txt
+        // (found through the test's source folder, since __FILE__ is relative
+        // in builds made with -ffile-prefix-map, as Debian's are).
+        QFile lists(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../CMakeLists.txt"));
         QVERIFY2(lists.open(QIODevice::ReadOnly), qPrintable(lists.fileName()));
         const QRegularExpression declared(QStringLiteral(R"(project\(\s*Dayglass\s+VERSION\s+([0-9.]+))"));
         const QRegularExpressionMatch match = declared.match(QString::fromUtf8(lists.readAll()));
