@@ -58,6 +58,7 @@ private slots:
     void monthWithoutFileCreatedOnSave();
     void nextMonthDoesNotInheritNotes();
     void recordsAfterThe31stKept();
+    void monthAtTheLimitRefusesTheSave();
     void saveGoesToMonthOpened();
     void failedSaveReportedAndTextKept();
 
@@ -153,6 +154,28 @@ void TestDayEditor::recordsAfterThe31stKept()
     const QByteArray saved = ReadBytes(pathOf(kNovember1997));
     QVERIFY(saved.endsWith(forty.mid(tail)));
     QCOMPARE(LoadDayNotes(pathOf(kNovember1997)).Notes(31), QStringLiteral(u"大晦日"));
+}
+
+void TestDayEditor::monthAtTheLimitRefusesTheSave()
+{
+    // A month of exactly the largest size a read takes: a note that would
+    // make it larger is refused, stays in the editor, and the month still
+    // reads.
+    DayNotes full;
+    full(1) = QString(kMaxNotesFileSize - 4 * DayNotes::kDays, u'a');
+    QVERIFY(WriteBytes(pathOf(kNovember1997), EncodeDayNotes(full)));
+    DayEditor editor(m_dir->path());
+    QVERIFY(editor.OpenDay(kNovember1997, 2).Ok);
+
+    const NotesSave save = editor.SaveOpenDay(QStringLiteral(u"もう一行"));
+    QVERIFY(!save.Ok);
+    QVERIFY2(save.Error.contains(editor.NotesPath), qPrintable(save.Error));
+    QVERIFY2(save.Error.contains(QStringLiteral("16 MiB")), qPrintable(save.Error));
+    QCOMPARE(editor.OpenNote(), QStringLiteral(u"もう一行"));
+    const NotesLoad again = LoadDayNotes(pathOf(kNovember1997));
+    QVERIFY2(again.Ok, qPrintable(again.Error));
+    QCOMPARE(again.Notes(1).size(), full(1).size());
+    QCOMPARE(again.Notes(2), QString());
 }
 
 void TestDayEditor::saveGoesToMonthOpened()

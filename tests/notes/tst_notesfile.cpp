@@ -1,5 +1,6 @@
 #include "notesfile.h"
 #include "notestest.h"
+#include "noteswait.h"
 
 #include "dayglass/dates.h"
 
@@ -82,6 +83,12 @@ private slots:
     void failedSaveReported_data();
     void failedSaveReported();
     void failedSaveKeepsOldFile();
+    void monthOverTheLimitNotWritten();
+
+    void fileCaughtMidWriteReadWhole_data();
+    void fileCaughtMidWriteReadWhole();
+    void fileThatNeverSettlesRefused();
+    void settledFileReadAtOnce();
 
     void filePath_data();
     void filePath();
@@ -464,6 +471,121 @@ void TestNotesFile::failedSaveKeepsOldFile()
     // And once writing works again the same save goes through.
     QVERIFY(SaveDayNotes(path, bigger).Ok);
     QCOMPARE(ReadBytes(path), EncodeDayNotes(bigger));
+}
+
+void TestNotesFile::monthOverTheLimitNotWritten()
+{
+    // A month of exactly the largest size is read; one more character would
+    // make it a file no later read takes, so that save is refused whole.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("199711.dat"));
+    DayNotes full;
+    full(1) = QString(kMaxNotesFileSize - 4 * DayNotes::kDays, u'a');
+    QCOMPARE(EncodeDayNotes(full).size(), kMaxNotesFileSize);
+    QVERIFY(SaveDayNotes(path, full).Ok);
+    QVERIFY(LoadDayNotes(path).Ok);
+
+    DayNotes over = full;
+    over(2) = QStringLiteral("x");
+    const NotesSave save = SaveDayNotes(path, over);
+    QVERIFY(!save.Ok);
+    QVERIFY2(save.Error.contains(path), qPrintable(save.Error));
+    QVERIFY2(save.Error.contains(QStringLiteral("16 MiB")), qPrintable(save.Error));
+    QCOMPARE(QFileInfo(path).size(), kMaxNotesFileSize);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"199711.dat"});
+}
+
+namespace {
+
+// Runs `onWait` at every wait of the notes code while it lives.
+class WaitHook
+{
+public:
+    explicit WaitHook(std::function<void(int)> onWait)
+    {
+        SetNotesWait([this, onWait](int ms) {
+            ++m_waits;
+            onWait(ms);
+        });
+    }
+    ~WaitHook() { SetNotesWait({}); }
+    int waits() const { return m_waits; }
+
+private:
+    int m_waits = 0;
+};
+
+} // namespace
+
+void TestNotesFile::fileCaughtMidWriteReadWhole_data()
+{
+    QTest::addColumn<int>("cutAt"); // bytes of the whole month there when it is read
+    QTest::newRow("emptied, then written") << 0;
+    QTest::newRow("cut inside a record") << 500;
+    QTest::newRow("cut inside a character") << 1;
+}
+
+void TestNotesFile::fileCaughtMidWriteReadWhole()
+{
+    // An outside writer has just truncated the month and is writing it
+    // again; the read waits for it rather than taking the missing days for
+    // empty ones.
+    QFETCH(int, cutAt);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("199711.dat"));
+    const DayNotes month = LongMonth();
+    const QByteArray whole = EncodeDayNotes(month);
+    QVERIFY(whole.size() > cutAt);
+    QVERIFY(WriteBytes(path, whole.left(cutAt)));
+    bool finished = false;
+    const WaitHook writerFinishes([&](int ms) {
+        if (!std::exchange(finished, true))
+            WriteBytes(path, whole);
+        QThread::msleep(static_cast<unsigned long>(ms));
+    });
+
+    const NotesLoad load = LoadDayNotes(path);
+    QVERIFY2(load.Ok, qPrintable(load.Error));
+    QCOMPARE(AllDays(load.Notes), AllDays(month));
+    QVERIFY(writerFinishes.waits() >= 1);
+}
+
+void TestNotesFile::fileThatNeverSettlesRefused()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("199711.dat"));
+    QVERIFY(WriteBytes(path, EncodeDayNotes(MonthWith({{1, "a"}}))));
+    int round = 0;
+    const WaitHook writerGoesOn([&](int ms) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        WriteBytes(path, EncodeDayNotes(MonthWith({{1, QString::number(++round)}})));
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    const NotesRead read = ReadDayNotes(path, {20, 300});
+    QVERIFY(!read.Load.Ok);
+    QVERIFY2(read.Load.Error.contains(path), qPrintable(read.Load.Error));
+    QVERIFY(writerGoesOn.waits() > 1);
+    QVERIFY2(clock.elapsed() < 5000, "the read did not give up");
+}
+
+void TestNotesFile::settledFileReadAtOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("199711.dat"));
+    QVERIFY(WriteBytes(path, EncodeDayNotes(MonthWith({{1, "a"}}))));
+    QThread::msleep(40);
+    const WaitHook hook([](int) {});
+    const NotesRead read = ReadDayNotes(path, {20, 300});
+    QVERIFY(read.Load.Ok);
+    QCOMPARE(read.Load.Notes(1), QStringLiteral("a"));
+    QCOMPARE(hook.waits(), 0);
+    QVERIFY(read.Stamp.exists);
 }
 
 void TestNotesFile::filePath_data()
