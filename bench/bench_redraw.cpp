@@ -1,6 +1,8 @@
 // Times Redraw over every month from January 100 to December 9999, for both
-// first days of the week, and prints nanoseconds per call (min and median of
-// several passes). Not a test: it asserts nothing and only reports figures.
+// first days of the week and both holiday rule sets (the fixed table and the
+// law's holidays of each year), and prints nanoseconds per call (min and
+// median of several passes). Not a test: it asserts nothing and only reports
+// figures.
 
 #include "dayglass/core.h"
 
@@ -54,17 +56,20 @@ int main()
 
     std::printf("Redraw over %zu months (January %d to December %d), %d passes\n", months.size(),
                 kFirstYear, kLastYear, kPasses);
-    for (const int firstDay : {0, 1}) {
-        Preferences prefs;
-        prefs.FirstDay = static_cast<std::int16_t>(firstDay);
-        std::vector<double> passes;
-        for (int pass = 0; pass < kPasses; ++pass) {
-            passes.push_back(TimePass(months, prefs, now, checksum));
+    for (const bool law : {false, true}) {
+        for (const int firstDay : {0, 1}) {
+            Preferences prefs;
+            prefs.FirstDay = static_cast<std::int16_t>(firstDay);
+            prefs.HolidayLaw = law;
+            std::vector<double> passes;
+            for (int pass = 0; pass < kPasses; ++pass) {
+                passes.push_back(TimePass(months, prefs, now, checksum));
+            }
+            std::sort(passes.begin(), passes.end());
+            std::printf("  %s, %s first: min %.1f ns, median %.1f ns, max %.1f ns per Redraw\n",
+                        law ? "law's holidays" : "fixed table", firstDay == 0 ? "Sunday" : "Monday",
+                        passes.front(), passes[passes.size() / 2], passes.back());
         }
-        std::sort(passes.begin(), passes.end());
-        std::printf("  %s first: min %.1f ns, median %.1f ns, max %.1f ns per Redraw\n",
-                    firstDay == 0 ? "Sunday" : "Monday", passes.front(), passes[passes.size() / 2],
-                    passes.back());
     }
     std::printf("checksum %lld\n", checksum);
     return 0;

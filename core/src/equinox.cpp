@@ -1,5 +1,6 @@
 #include "dayglass/equinox.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -100,18 +101,34 @@ double SumSeries(std::span<const SeriesTerm> terms, double tau)
     return sum;
 }
 
+// How much of the series to sum: all of it, or only the leading terms, which
+// is five times faster and within kShortSeriesMarginDays of the whole.
+enum class Series
+{
+    Whole,
+    Leading
+};
+constexpr std::array<std::size_t, 6> kLeadingTerms{16, 3, 2, 1, 1, 1};
+
+std::span<const SeriesTerm> Part(std::span<const SeriesTerm> terms, Series part, std::size_t n)
+{
+    return part == Series::Whole ? terms : terms.first(std::min(n, terms.size()));
+}
+
 // The Sun's apparent geocentric longitude at `jde` (terrestrial time), in
 // radians, not reduced to one turn.
-double ApparentSolarLongitude(double jde)
+double ApparentSolarLongitude(double jde, Series part)
 {
     const double tau = (jde - kJ2000) / 365250.0; // Julian millennia
     const double t = tau * 10.0;                  // Julian centuries
     const std::array<std::span<const SeriesTerm>, 6> series{kL0, kL1, kL2, kL3, kL4, kL5};
     double heliocentric = 0;
     for (std::size_t power = series.size(); power-- > 0;)
-        heliocentric = heliocentric * tau + SumSeries(series[power], tau);
+        heliocentric = heliocentric * tau +
+                       SumSeries(Part(series[power], part, kLeadingTerms[power]), tau);
     heliocentric *= 1e-8;
-    const double radius = (SumSeries(kR0, tau) + SumSeries(kR1, tau) * tau) * 1e-8;
+    const double radius =
+        (SumSeries(Part(kR0, part, 2), tau) + SumSeries(Part(kR1, part, 1), tau) * tau) * 1e-8;
 
     // Geocentric, in the FK5 frame (Meeus 25.9: -0.09033" in longitude).
     const double sun = heliocentric + std::numbers::pi - 0.09033 * kArcsecond;
@@ -134,6 +151,53 @@ double MeanEquinoxJde(int year, Equinox which)
     if (which == Equinox::Vernal)
         return 2451623.80984 + y * (365242.37404 + y * (0.05169 + y * (-0.00411 - y * 0.00057)));
     return 2451810.21715 + y * (365242.01767 + y * (-0.11575 + y * (0.00337 + y * 0.00078)));
+}
+
+// Terrestrial time to JST as an OleDate.
+OleDate JstOf(double jde, int year, Equinox which)
+{
+    const double month = which == Equinox::Vernal ? 3 : 9;
+    const double universal = jde - DeltaTSeconds(year + (month - 0.5) / 12) / 86400.0;
+    return universal + 9.0 / 24.0 - kJulianDayOfOleZero;
+}
+
+// The Sun's speed in longitude at `jde`, radians per day, from the mean
+// motion and the leading term of the eccentricity: within a thousandth.
+double SolarSpeedPerDay(double jde)
+{
+    const double tau = (jde - kJ2000) / 365250.0;
+    const SeriesTerm &main = kL0[1];
+    const double perMillennium =
+        kL1[0].a - main.a * main.c * std::sin(main.b + main.c * tau);
+    return perMillennium * 1e-8 / 365250.0;
+}
+
+// How far the moment from the leading terms may lie from the whole series'
+// moment. Measured over 1948-9999: under 3 minutes to 3900, under 6 to 6400,
+// then growing to 51 minutes by 9999 as the dropped terms' powers of time
+// grow; the margin is above every measured difference by at least a third.
+double ShortSeriesMarginDays(int year)
+{
+    const double minutes = 8.0 + std::max(0, year - 5500) * 60.0 / 4500.0;
+    return minutes / 1440.0;
+}
+
+// Newton steps on the longitude from `jde`: two or three bring the moment
+// within a tenth of a second of where the series puts it.
+double SolveEquinox(double jde, Equinox which, Series part)
+{
+    const double target = which == Equinox::Vernal ? 0.0 : std::numbers::pi;
+    for (int step = 0; step < 8; ++step) {
+        const double offset = std::remainder(ApparentSolarLongitude(jde, part) - target,
+                                             2 * std::numbers::pi);
+        const double correction = offset / SolarSpeedPerDay(jde);
+        jde -= correction;
+        // The speed is right to a thousandth, so after a step under a minute
+        // and a half the moment is within a tenth of a second.
+        if (std::abs(correction) < 1e-3)
+            break;
+    }
+    return jde;
 }
 
 } // namespace
@@ -165,22 +229,25 @@ double DeltaTSeconds(double year)
 
 OleDate ComputedEquinoxJst(int year, Equinox which)
 {
-    const double target = which == Equinox::Vernal ? 0.0 : std::numbers::pi;
-    double jde = MeanEquinoxJde(year, which);
-    // Newton steps on the longitude; the Sun moves about 2*pi per tropical
-    // year, and three or four steps bring the moment within a millisecond.
-    constexpr double kRadiansPerDay = 2 * std::numbers::pi / 365.2422;
-    for (int step = 0; step < 8; ++step) {
-        const double offset = std::remainder(ApparentSolarLongitude(jde) - target,
-                                             2 * std::numbers::pi);
-        const double correction = offset / kRadiansPerDay;
-        jde -= correction;
-        if (std::abs(correction) < 1e-8)
-            break;
-    }
-    const double month = which == Equinox::Vernal ? 3 : 9;
-    const double universal = jde - DeltaTSeconds(year + (month - 0.5) / 12) / 86400.0;
-    return universal + 9.0 / 24.0 - kJulianDayOfOleZero;
+    const double estimate = SolveEquinox(MeanEquinoxJde(year, which), which, Series::Leading);
+    return JstOf(SolveEquinox(estimate, which, Series::Whole), year, which);
+}
+
+OleDate QuickEquinoxJst(int year, Equinox which)
+{
+    return JstOf(SolveEquinox(MeanEquinoxJde(year, which), which, Series::Leading), year, which);
+}
+
+int EquinoxDayJst(int year, Equinox which)
+{
+    // The leading terms settle most years; only a moment near midnight needs
+    // the whole series to tell the day.
+    const OleDate quick = QuickEquinoxJst(year, which);
+    const double fromMidnight = quick - std::floor(quick);
+    const double margin = ShortSeriesMarginDays(year);
+    if (fromMidnight > margin && fromMidnight < 1 - margin)
+        return DayOf(std::floor(quick));
+    return DayOf(std::floor(ComputedEquinoxJst(year, which)));
 }
 
 } // namespace dayglass

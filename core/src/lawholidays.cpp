@@ -2,8 +2,9 @@
 
 #include "dayglass/navigation.h"
 
-#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace dayglass {
 
@@ -99,25 +100,36 @@ enum class BetweenRule
     AnyDay
 };
 
+// The serial day (OleDate) of a calendar date, at compile time.
+constexpr long SerialOf(int y, int m, int d)
+{
+    using namespace std::chrono;
+    const sys_days date{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}};
+    return (date - sys_days{year{1899} / December / 30}).count();
+}
+
+// 1 = Sunday ... 7 = Saturday for a serial day from 1900 on (day 0 was a Saturday).
+constexpr int WeekdayOfSerial(long serial) { return static_cast<int>((serial + 6) % 7) + 1; }
+
 struct RulePeriod
 {
-    int from; // yyyymmdd, the first day in force
+    long from; // serial day of the first day in force
     SubstituteRule substitute;
     BetweenRule between;
 };
 
+constexpr long kLawInForce = SerialOf(1948, 7, 20);
 constexpr RulePeriod kSubstitutePeriods[] = {
-    {19480720, SubstituteRule::None, BetweenRule::None},
-    {19730412, SubstituteRule::NextDay, BetweenRule::None},
-    {20070101, SubstituteRule::NextFreeDay, BetweenRule::None},
+    {kLawInForce, SubstituteRule::None, BetweenRule::None},
+    {SerialOf(1973, 4, 12), SubstituteRule::NextDay, BetweenRule::None},
+    {SerialOf(2007, 1, 1), SubstituteRule::NextFreeDay, BetweenRule::None},
 };
 constexpr RulePeriod kBetweenPeriods[] = {
-    {19480720, SubstituteRule::None, BetweenRule::None},
-    {19851227, SubstituteRule::None, BetweenRule::WeekdaysOnly},
-    {20070101, SubstituteRule::None, BetweenRule::AnyDay},
+    {kLawInForce, SubstituteRule::None, BetweenRule::None},
+    {SerialOf(1985, 12, 27), SubstituteRule::None, BetweenRule::WeekdaysOnly},
+    {SerialOf(2007, 1, 1), SubstituteRule::None, BetweenRule::AnyDay},
 };
 
-constexpr int kLawInForce = 19480720;
 constexpr std::string_view kSubstituteName = "振替休日";
 constexpr std::string_view kBetweenName = "国民の休日";
 
@@ -135,19 +147,12 @@ constexpr std::string_view kAnnouncedAutumnalDays = "1112111211" "1211121112" "1
 static_assert(kAnnouncedVernalDays.size() == kLastAnnouncedEquinoxYear - kLawFirstYear + 1);
 static_assert(kAnnouncedAutumnalDays.size() == kLastAnnouncedEquinoxYear - kLawFirstYear + 1);
 
-int DateKey(int year, int month, int day) { return year * 10000 + month * 100 + day; }
-
-int KeyOf(long serial)
-{
-    return DateKey(YearOf(serial), MonthOf(serial), DayOf(serial));
-}
-
 template <std::size_t N>
-const RulePeriod &PeriodAt(const RulePeriod (&periods)[N], int key)
+const RulePeriod &PeriodAt(const RulePeriod (&periods)[N], long serial)
 {
     const RulePeriod *found = &periods[0];
     for (const RulePeriod &period : periods) {
-        if (period.from <= key)
+        if (period.from <= serial)
             found = &period;
     }
     return *found;
@@ -161,75 +166,89 @@ long RuleDate(const LawRule &rule, int year)
     switch (rule.Kind) {
     case LawDay::Fixed:
     case LawDay::OneOff:
-        return static_cast<long>(MakeDate(year, rule.Month, rule.Day));
+        return SerialOf(year, rule.Month, rule.Day);
     case LawDay::NthMonday: {
-        const OleDate first = MakeDate(year, rule.Month, 1);
-        const int firstMonday = 1 + (9 - WeekdayOf(first)) % 7;
-        return static_cast<long>(first) + firstMonday - 1 + 7 * (rule.Day - 1);
+        const long first = SerialOf(year, rule.Month, 1);
+        const int firstMonday = 1 + (9 - WeekdayOfSerial(first)) % 7;
+        return first + firstMonday - 1 + 7 * (rule.Day - 1);
     }
     case LawDay::VernalEquinox:
-        return static_cast<long>(MakeDate(year, 3, LawEquinoxDay(year, Equinox::Vernal)));
+        return SerialOf(year, 3, LawEquinoxDay(year, Equinox::Vernal));
     case LawDay::AutumnalEquinox:
-        return static_cast<long>(MakeDate(year, 9, LawEquinoxDay(year, Equinox::Autumnal)));
+        return SerialOf(year, 9, LawEquinoxDay(year, Equinox::Autumnal));
     }
     return 0;
 }
 
-// The days a rule can fall on, to skip rules far from the days asked for
-// without working out their dates (an equinox is costly to compute).
-bool MayFallWithin(const LawRule &rule, int year, long first, long last)
+// The first and last day of its month a rule can fall on.
+std::pair<int, int> DayRange(const LawRule &rule)
 {
-    int lowDay = 1;
-    int highDay = 31;
     switch (rule.Kind) {
     case LawDay::Fixed:
     case LawDay::OneOff:
-        lowDay = highDay = rule.Day;
-        break;
+        return {rule.Day, rule.Day};
     case LawDay::NthMonday:
-        lowDay = 7 * rule.Day - 6;
-        highDay = 7 * rule.Day;
-        break;
+        return {7 * rule.Day - 6, 7 * rule.Day};
     case LawDay::VernalEquinox:
     case LawDay::AutumnalEquinox:
-        lowDay = 18;
-        highDay = 25;
-        break;
+        // 19-23 for centuries to come; the projection drifts earlier over
+        // the millennia (the 15th by 8400) but stays within 5-26 up to 9999,
+        // so it never reaches a neighbouring month's window.
+        return {kEarliestEquinoxDay, kLatestEquinoxDay};
     }
-    return static_cast<long>(MakeDate(year, rule.Month, lowDay)) <= last &&
-           static_cast<long>(MakeDate(year, rule.Month, highDay)) >= first;
+    return {1, 31};
 }
 
-// The days from a week before a month to a week after it: enough for every
-// substitute and between-two-holidays day that reaches into the month.
-constexpr int kMargin = 7;
+// The days from four days before a month to four after it: a substitute
+// reaches into the month from a Sunday at most three days before it (5/3 on
+// a Sunday, then 5/4 and 5/5), and a day between two holidays needs the days
+// on either side.
+constexpr int kMargin = 4;
 constexpr int kWindowDays = 31 + 2 * kMargin;
 
 struct Window
 {
+    int year = 0; // the month the window is centred on
+    int month = 0;
+    int daysBefore = 0; // days of the month before it
     long first = 0; // serial day of index 0
     int size = 0;
     std::array<const LawRule *, kWindowDays> holiday{};
     std::array<std::string_view, kWindowDays> name{};
 };
 
+// The year in which `rule` may fall inside the window, or 0 when it cannot.
+// Works on months and days alone, so the rules of other months cost no date
+// arithmetic (an equinox is costly to compute).
+int CandidateYear(const LawRule &rule, const Window &window)
+{
+    const auto [low, high] = DayRange(rule);
+    if (rule.Month == window.month)
+        return window.year;
+    const int before = window.month == 1 ? 12 : window.month - 1;
+    const int after = window.month == 12 ? 1 : window.month + 1;
+    if (rule.Month == before) {
+        return high > window.daysBefore - kMargin ? window.year - (window.month == 1) : 0;
+    }
+    if (rule.Month == after && low <= kMargin)
+        return window.month == 12 ? window.year + 1 : window.year;
+    return 0;
+}
+
 void MarkRules(Window &window)
 {
     const long last = window.first + window.size - 1;
-    const int firstYear = YearOf(window.first);
-    const int lastYear = YearOf(last);
     for (const LawRule &rule : kLawRules) {
-        for (int year = firstYear; year <= lastYear; ++year) {
-            if (!MayFallWithin(rule, year, window.first, last))
-                continue;
-            const long date = RuleDate(rule, year);
-            if (date < window.first || date > last || KeyOf(date) < kLawInForce)
-                continue;
-            const auto index = static_cast<std::size_t>(date - window.first);
-            if (!window.holiday[index]) {
-                window.holiday[index] = &rule;
-                window.name[index] = rule.Name;
-            }
+        const int year = CandidateYear(rule, window);
+        if (year == 0)
+            continue;
+        const long date = RuleDate(rule, year);
+        if (date < window.first || date > last || date < kLawInForce)
+            continue;
+        const auto index = static_cast<std::size_t>(date - window.first);
+        if (!window.holiday[index]) {
+            window.holiday[index] = &rule;
+            window.name[index] = rule.Name;
         }
     }
 }
@@ -244,10 +263,10 @@ void MarkSubstitutes(Window &window)
 {
     for (int i = 0; i < window.size; ++i) {
         const long date = window.first + i;
-        if (!Counts(window, i) || WeekdayOf(date) != 1)
+        if (!Counts(window, i) || WeekdayOfSerial(date) != 1)
             continue;
         int target = i + 1;
-        switch (PeriodAt(kSubstitutePeriods, KeyOf(date)).substitute) {
+        switch (PeriodAt(kSubstitutePeriods, date).substitute) {
         case SubstituteRule::None:
             continue;
         case SubstituteRule::NextDay:
@@ -269,11 +288,11 @@ void MarkBetweenDays(Window &window)
         if (!window.name[index].empty() || !Counts(window, i - 1) || !Counts(window, i + 1))
             continue;
         const long date = window.first + i;
-        switch (PeriodAt(kBetweenPeriods, KeyOf(date)).between) {
+        switch (PeriodAt(kBetweenPeriods, date).between) {
         case BetweenRule::None:
             break;
         case BetweenRule::WeekdaysOnly:
-            if (WeekdayOf(date) != 1)
+            if (WeekdayOfSerial(date) != 1)
                 window.name[index] = kBetweenName;
             break;
         case BetweenRule::AnyDay:
@@ -292,7 +311,7 @@ int LawEquinoxDay(int year, Equinox which)
         return which == Equinox::Vernal ? 20 + (kAnnouncedVernalDays[index] - '0')
                                         : 22 + (kAnnouncedAutumnalDays[index] - '0');
     }
-    return DayOf(std::floor(ComputedEquinoxJst(year, which)));
+    return EquinoxDayJst(year, which);
 }
 
 MonthHolidayNames LawHolidaysOfMonth(int year, int month)
@@ -301,8 +320,12 @@ MonthHolidayNames LawHolidaysOfMonth(int year, int month)
     if (year < kLawFirstYear)
         return names;
     Window window;
-    const long monthFirst = static_cast<long>(MakeDate(year, month, 1));
-    const int days = DaysInMonthOf(year, month);
+    window.year = year;
+    window.month = month;
+    const long monthFirst = SerialOf(year, month, 1);
+    const int days = static_cast<int>(SerialOf(year + month / 12, month % 12 + 1, 1) - monthFirst);
+    window.daysBefore =
+        static_cast<int>(monthFirst - SerialOf(year - (month == 1), month == 1 ? 12 : month - 1, 1));
     window.first = monthFirst - kMargin;
     window.size = days + 2 * kMargin;
     MarkRules(window);

@@ -21,6 +21,7 @@ private slots:
     void announcedEquinoxes();
     void projectedEquinoxes_data();
     void projectedEquinoxes();
+    void quickEquinoxDayIsTheComputedDay();
     void lawRulesPaintAndName_data();
     void lawRulesPaintAndName();
 };
@@ -198,6 +199,25 @@ void TestLawHolidays::projectedEquinoxes()
     QFETCH(int, autumnal);
     QCOMPARE(LawEquinoxDay(year, Equinox::Vernal), vernal);
     QCOMPARE(LawEquinoxDay(year, Equinox::Autumnal), autumnal);
+}
+
+// The day is taken from the series' leading terms unless the moment lies
+// near midnight; over the whole range that must give the whole series' day.
+void TestLawHolidays::quickEquinoxDayIsTheComputedDay()
+{
+    int mismatches = 0;
+    for (int year = kLawFirstYear; year <= kLastYear; ++year) {
+        for (const Equinox which : {Equinox::Vernal, Equinox::Autumnal}) {
+            const OleDate moment = ComputedEquinoxJst(year, which);
+            const int whole = DayOf(std::floor(moment));
+            QCOMPARE(MonthOf(moment), which == Equinox::Vernal ? 3 : 9);
+            QVERIFY(whole >= kEarliestEquinoxDay && whole <= kLatestEquinoxDay);
+            if (EquinoxDayJst(year, which) != whole && ++mismatches <= 5)
+                qWarning("%d %s: quick day differs from %d", year,
+                         which == Equinox::Vernal ? "vernal" : "autumnal", whole);
+        }
+    }
+    QCOMPARE(mismatches, 0);
 }
 
 void TestLawHolidays::lawRulesPaintAndName_data()

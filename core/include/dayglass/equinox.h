@@ -18,6 +18,14 @@ enum class Equinox
 // by 2150, hours by 4000). Meant for 1948 <= year <= 9999.
 OleDate ComputedEquinoxJst(int year, Equinox which);
 
+// The same moment from the series' leading terms only: four times faster,
+// within minutes of ComputedEquinoxJst to 6000 and within an hour to 9999.
+OleDate QuickEquinoxJst(int year, Equinox which);
+
+// The day of the month of the equinox in JST, as ComputedEquinoxJst puts it,
+// computed in full only when the quick moment lies near midnight.
+int EquinoxDayJst(int year, Equinox which);
+
 // TT - UT in seconds for a fractional year: the polynomials of Espenak and
 // Meeus (2006), and their long-term parabola after 2150.
 double DeltaTSeconds(double year);

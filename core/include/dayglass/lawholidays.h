@@ -20,6 +20,10 @@ constexpr int kLastAnnouncedEquinoxYear = 2027;
 // The first year with holidays under the law.
 constexpr int kLawFirstYear = 1948;
 
+// Every equinox day of 1948-9999 falls within these days of its month.
+constexpr int kEarliestEquinoxDay = 5;
+constexpr int kLatestEquinoxDay = 26;
+
 // The day of the month (March or September) of the law's equinox holiday of
 // `year`, 1948 <= year <= 9999: the announced day through
 // kLastAnnouncedEquinoxYear, the JST day of the computed equinox after it.
