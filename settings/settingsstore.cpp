@@ -19,6 +19,7 @@ namespace {
 // them. A preference's default is its value in a default-constructed
 // Preferences, so the core keeps the one list of defaults. "DoubleBoot" lives
 // in section "FirstDay", beside "FirstDay": existing stores keep it there.
+// "Holiday"/"Law" came later; a store without it reads the fixed table.
 using PreferenceField =
     std::variant<OLE_COLOR Preferences::*, std::int16_t Preferences::*, bool Preferences::*>;
 
@@ -29,7 +30,7 @@ struct PreferenceKey
     PreferenceField field;
 };
 
-const std::array<PreferenceKey, 11> kPreferenceKeys{{
+const std::array<PreferenceKey, 12> kPreferenceKeys{{
     {QLatin1String("Color"), QLatin1String("TodayColor"), &Preferences::TodayColor},
     {QLatin1String("Color"), QLatin1String("LetterColor"), &Preferences::LetterColor},
     {QLatin1String("Color"), QLatin1String("BGColor"), &Preferences::BGColor},
@@ -41,6 +42,7 @@ const std::array<PreferenceKey, 11> kPreferenceKeys{{
     {QLatin1String("StayOnTop"), QLatin1String("StayOnTop"), &Preferences::StayOnTop},
     {QLatin1String("FirstDay"), QLatin1String("FirstDay"), &Preferences::FirstDay},
     {QLatin1String("FirstDay"), QLatin1String("DoubleBoot"), &Preferences::DoubleBoot},
+    {QLatin1String("Holiday"), QLatin1String("Law"), &Preferences::HolidayLaw},
 }};
 
 // Window positions: the left edge's key, then the top edge's, of section "WindowSize".

@@ -44,14 +44,14 @@ std::optional<std::int16_t> FirstDayFromText(const QString &text); // 0 or 1 onl
 std::optional<bool> BoolFromText(const QString &text); // any case "true"/"false", or a number
                                                        // (non-zero is true)
 
-// The eleven preferences. A key that is absent, stored text that does not
+// The twelve preferences. A key that is absent, stored text that does not
 // convert to its field's type, and a FirstDay other than 0 or 1 each take the
 // default of that field alone, so the calendar always comes up usable.
 Preferences ReadPreferences();
 
-// The eleven preferences, in the order TodayColor, LetterColor, BGColor,
+// The twelve preferences, in the order TodayColor, LetterColor, BGColor,
 // HolidayColor, SaturdayColor, MonthColor, MinBGColor, MinLetterColor,
-// StayOnTop, FirstDay, DoubleBoot. Returns false if any of them was not written.
+// StayOnTop, FirstDay, DoubleBoot, and "Law" of section "Holiday". Returns false if any of them was not written.
 bool WritePreferences(const Preferences &prefs);
 
 // "DoubleBoot" alone (settings dialog OK). Returns false if it was not written.

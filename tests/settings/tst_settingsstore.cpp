@@ -37,7 +37,7 @@ QString describe(const Preferences &p)
 {
     return QStringLiteral("TodayColor=%1 LetterColor=%2 HolidayColor=%3 SaturdayColor=%4 "
                           "BGColor=%5 MonthColor=%6 MinBGColor=%7 MinLetterColor=%8 "
-                          "FirstDay=%9 StayOnTop=%10 DoubleBoot=%11")
+                          "FirstDay=%9 StayOnTop=%10 DoubleBoot=%11 HolidayLaw=%12")
         .arg(p.TodayColor)
         .arg(p.LetterColor)
         .arg(p.HolidayColor)
@@ -48,7 +48,8 @@ QString describe(const Preferences &p)
         .arg(p.MinLetterColor)
         .arg(p.FirstDay)
         .arg(p.StayOnTop)
-        .arg(p.DoubleBoot);
+        .arg(p.DoubleBoot)
+        .arg(p.HolidayLaw);
 }
 
 QString describe(TwipsPoint point)
@@ -83,6 +84,7 @@ Preferences changedPreferences()
     p.FirstDay = 1;
     p.StayOnTop = true;
     p.DoubleBoot = true;
+    p.HolidayLaw = true;
     return p;
 }
 
@@ -282,6 +284,7 @@ void TestSettingsStore::defaultPreferencesKeys_data()
     row("not on top", "StayOnTop", "StayOnTop", "False");
     row("Sunday first", "FirstDay", "FirstDay", "0");
     row("second copy allowed", "FirstDay", "DoubleBoot", "False");
+    row("holidays by the fixed table", "Holiday", "Law", "False");
     row("calendar left not written at exit", "WindowSize", "Left", kAbsent);
     row("calendar top not written at exit", "WindowSize", "Top", kAbsent);
     row("date bar left not written at exit", "WindowSize", "MinLeft", kAbsent);
@@ -318,6 +321,7 @@ void TestSettingsStore::handEditedStore_data()
     edited.StayOnTop = true;
     edited.FirstDay = 1;
     edited.DoubleBoot = true;
+    edited.HolidayLaw = true;
     // "SaturdayColor=blue" and "MinTop=twelve" keep their defaults alone.
     QTest::newRow("odd but valid forms read, one bad value defaults")
         << fixture("hand-edited.conf") << edited << TwipsPoint{3060.5, -120}
