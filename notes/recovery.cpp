@@ -1,5 +1,7 @@
 #include "recovery.h"
 
+#include "notesfolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -7,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <iterator>
 
 namespace dayglass {
 namespace {
@@ -33,6 +36,28 @@ QString DayText(OleDate date)
 QString RecoveryDirectory()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QStringList RecoveryDirectories()
+{
+    QStringList folders;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    for (const QString &folder : {RecoveryDirectory(), StateDirectory(),
+                                  cache.isEmpty() ? QString() : cache + QStringLiteral("/Dayglass")}) {
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+QString KeepRecoveredNote(const QStringList &directories, OleDate date, const QString &text)
+{
+    for (const QString &folder : directories) {
+        const QString kept = KeepRecoveredNote(folder, date, text);
+        if (!kept.isEmpty())
+            return kept;
+    }
+    return QString();
 }
 
 QString KeepRecoveredNote(const QString &directory, OleDate date, const QString &text)
@@ -93,6 +118,19 @@ std::vector<RecoveredNote> RecoveredNotes(const QString &directory)
     std::vector<RecoveredNote> notes;
     for (Found &entry : found)
         notes.push_back(std::move(entry.note));
+    return notes;
+}
+
+std::vector<RecoveredNote> RecoveredNotes(const QStringList &directories)
+{
+    std::vector<RecoveredNote> notes;
+    for (const QString &folder : directories) {
+        std::vector<RecoveredNote> more = RecoveredNotes(folder);
+        notes.insert(notes.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    // Stable: the order within a day, and between folders, stays.
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const RecoveredNote &a, const RecoveredNote &b) { return a.date < b.date; });
     return notes;
 }
 

@@ -3,6 +3,7 @@
 #include "dayglass/dates.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -25,14 +26,29 @@ struct RecoveredNote
 // ~/.local/share/Dayglass.
 QString RecoveryDirectory();
 
+// The folders a note is kept in, tried in this order: the per-user data
+// folder, then $XDG_STATE_HOME/Dayglass, then $XDG_CACHE_HOME/Dayglass. The
+// data folder is often the notes folder too; when that one cannot be written
+// (read-only, replaced by a file, on a read-only mount) the note goes to the
+// next. Each appears once.
+QStringList RecoveryDirectories();
+
 // Keeps `text`, the note of `date`, in a new file of `directory` (created as
 // needed). Returns the file's path, or an empty text when it could not be
 // written.
 QString KeepRecoveredNote(const QString &directory, OleDate date, const QString &text);
 
+// Keeps `text` in the first of `directories` that takes it. Returns the
+// file's path, or an empty text when none did.
+QString KeepRecoveredNote(const QStringList &directories, OleDate date, const QString &text);
+
 // The notes kept in `directory` and not yet shown, by day, then in the order
 // they were kept.
 std::vector<RecoveredNote> RecoveredNotes(const QString &directory);
+
+// The same over several folders, all by day; of one day, those of an
+// earlier folder first.
+std::vector<RecoveredNote> RecoveredNotes(const QStringList &directories);
 
 // The path a note is kept under once it has been shown.
 QString ShownPath(const RecoveredNote &note);

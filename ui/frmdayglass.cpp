@@ -9,6 +9,7 @@
 #include "frmcustomize.h"
 #include "frmmenu.h"
 #include "frmminimum.h"
+#include "busywait.h"
 #include "frmversion.h"
 #include "menukey.h"
 #include "modalbox.h"
@@ -124,6 +125,7 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
 {
     setWindowTitle(QStringLiteral("Dayglass"));
     MakeToolWindow(this);
+    InstallBusyWait();
     createGrid();
     NameNavigationAreas(lblLastMonth, lblThisMonth, lblNextMonth);
     new DayToolTips(this);

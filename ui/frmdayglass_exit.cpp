@@ -141,7 +141,7 @@ void frmDayglass::keepOpenNote()
     // Nothing typed, or kept already by an earlier request of the session.
     if (text.isEmpty() || text == m_keptNote)
         return;
-    const QString kept = KeepRecoveredNote(RecoveryDirectory(), m_openDate, text);
+    const QString kept = KeepRecoveredNote(RecoveryDirectories(), m_openDate, text);
     if (kept.isEmpty()) {
         Warn(QStringLiteral("the note of %1 could not be saved anywhere; it read:\n%2")
                  .arg(QString::fromStdString(FormatDate(m_openDate, "yyyy/m/d")), text));
@@ -154,7 +154,7 @@ void frmDayglass::keepOpenNote()
 
 void frmDayglass::ShowRecoveredNotes()
 {
-    for (const RecoveredNote &note : RecoveredNotes(RecoveryDirectory())) {
+    for (const RecoveredNote &note : RecoveredNotes(RecoveryDirectories())) {
         m_messageBox(this, RecoveredNoteMessage(note));
         // Ended while the box was open: the note was not read to its end,
         // and this and the rest are shown at the next start.

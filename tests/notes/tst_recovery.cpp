@@ -71,6 +71,68 @@ private slots:
                  QStringLiteral("recovered-19971123-3.txt"));
     }
 
+    void keptInTheFirstFolderThatTakesIt_data()
+    {
+        QTest::addColumn<int>("broken"); // how many of the folders, from the first, cannot be written
+        QTest::newRow("the data folder") << 0;
+        QTest::newRow("the data folder is a file: the state folder") << 1;
+        QTest::newRow("data and state folders are files: the cache") << 2;
+        QTest::newRow("nowhere") << 3;
+    }
+
+    void keptInTheFirstFolderThatTakesIt()
+    {
+        QFETCH(int, broken);
+        QTemporaryDir dir;
+        const QStringList folders{dir.filePath("data/Dayglass"), dir.filePath("state/Dayglass"),
+                                  dir.filePath("cache/Dayglass")};
+        // A folder replaced by a file: what a read-only one is to anyone but
+        // root, who writes through modes.
+        for (int i = 0; i < broken; ++i) {
+            QVERIFY(QDir().mkpath(QFileInfo(folders[i]).path()));
+            QFile blocker(folders[i]);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        const OleDate day = MakeDate(1997, 11, 23);
+        const QString kept = KeepRecoveredNote(folders, day, QStringLiteral(u"勤労感謝"));
+        if (broken == folders.size()) {
+            QCOMPARE(kept, QString());
+            QVERIFY(RecoveredNotes(folders).empty());
+            return;
+        }
+        QCOMPARE(QFileInfo(kept).path(), folders[broken]);
+        const std::vector<RecoveredNote> notes = RecoveredNotes(folders);
+        QCOMPARE(notes.size(), std::size_t(1));
+        QCOMPARE(notes.front().text, QStringLiteral(u"勤労感謝"));
+        QCOMPARE(notes.front().path, kept);
+    }
+
+    void foldersReadTogetherByDay()
+    {
+        QTemporaryDir dir;
+        const QStringList folders{dir.filePath("data"), dir.filePath("state")};
+        QVERIFY(!KeepRecoveredNote(folders[1], MakeDate(1997, 11, 2), "state, 2nd").isEmpty());
+        QVERIFY(!KeepRecoveredNote(folders[0], MakeDate(1997, 11, 3), "data, 3rd").isEmpty());
+        QVERIFY(!KeepRecoveredNote(folders[1], MakeDate(1997, 11, 3), "state, 3rd").isEmpty());
+        QVERIFY(!KeepRecoveredNote(folders[0], MakeDate(1997, 11, 1), "data, 1st").isEmpty());
+        QStringList texts;
+        for (const RecoveredNote &note : RecoveredNotes(folders))
+            texts << note.text;
+        QCOMPARE(texts, QStringList({"data, 1st", "state, 2nd", "data, 3rd", "state, 3rd"}));
+    }
+
+    void standardFoldersApartFromTheDataFolder()
+    {
+        qputenv("XDG_DATA_HOME", "/tmp/dg-data");
+        qputenv("XDG_STATE_HOME", "/tmp/dg-state");
+        qputenv("XDG_CACHE_HOME", "/tmp/dg-cache");
+        const QStringList folders = RecoveryDirectories();
+        QCOMPARE(folders.size(), 3);
+        QVERIFY2(folders[0].startsWith("/tmp/dg-data"), qPrintable(folders[0]));
+        QCOMPARE(folders[1], QStringLiteral("/tmp/dg-state/Dayglass"));
+        QCOMPARE(folders[2], QStringLiteral("/tmp/dg-cache/Dayglass"));
+    }
+
     void unwritableFolderGivesNoPath()
     {
         QTemporaryDir dir;

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 using namespace dayglass;
 
@@ -525,6 +526,37 @@ private slots:
         const DayNotes month = LoadDayNotes(dir + "/199711.dat").Notes;
         QCOMPARE(month(1), QStringLiteral("mended"));
         QCOMPARE(month(12), QStringLiteral("typed"));
+    }
+
+    void waitForAnotherCopyKeepsTheWindowDrawing()
+    {
+        // Another copy holds the notes folder while it saves: OK waits for
+        // it with the window drawing and the busy cursor up, and saves once
+        // it lets go.
+        const QString dir = freshNotesDir();
+        auto calendar = makeCalendar(MakeDate(1997, 11, 10), dir);
+        doubleClickCell(*calendar, cellOf(*calendar, 5));
+        QTest::keyClicks(calendar->txtSchedule, "mine");
+        auto other = std::make_optional<NotesFolderLock>(dir, 0);
+        QVERIFY(other->isLocked());
+        QTimer::singleShot(400, this, [&other] { other.reset(); });
+        int ticks = 0;
+        int busyTicks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            ++ticks;
+            const QCursor *cursor = QApplication::overrideCursor();
+            busyTicks += cursor && cursor->shape() == Qt::WaitCursor;
+        });
+        ticker.start(20);
+        calendar->cmdOK->click();
+        ticker.stop();
+        QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
+        QVERIFY(!calendar->isEditorOpen());
+        QCOMPARE(LoadDayNotes(dir + "/199711.dat").Notes(5), QStringLiteral("mine"));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QCOMPARE(busyTicks, ticks);
+        QTRY_VERIFY(!QApplication::overrideCursor());
     }
 
     void sessionEndKeepsBothWithoutAsking()
