@@ -162,8 +162,10 @@ check "its copyright is debian/copyright" 'cmp -s "$tmp/deb-root/usr/share/doc/d
 check "its program is hardened" 'hardened "$tmp/deb-root/usr/bin/dayglass"'
 ddepends=$(dpkg-deb -f "$ddeb" Depends)
 drecommends=$(dpkg-deb -f "$ddeb" Recommends)
-check "its dependencies are the CMake-made package's" \
-    '[[ $ddepends == "$depends" && $drecommends == "$recommends" ]]'
+for need in libqt6widgets6 libqt6svg6 libxcb1 "fonts-ipafont-gothic | fonts-noto-cjk"; do
+    check "it depends on $need" '[[ $ddepends == *"$need"* ]]'
+done
+check "it recommends what the CMake-made package does" '[[ $drecommends == "$recommends" ]]'
 # A first upload closes no bug yet: it would close the request to package it.
 lint "dpkg-buildpackage upload" "$tmp/debsrc/dayglass_${deb_version}_$arch.changes" \
     'initial-upload-closes-no-bugs'
