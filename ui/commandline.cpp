@@ -2,6 +2,8 @@
 
 #include "displaychoice.h"
 
+#include "dayglass/lawholidays.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -40,6 +42,50 @@ void Print(std::FILE *stream, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
+}
+
+// A year of --holidays: decimal digits only, within the listed years.
+std::optional<int> ListedYear(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 4)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const int year = text.toInt();
+    if (year < kHolidayListFirstYear || year > kHolidayListLastYear)
+        return std::nullopt;
+    return year;
+}
+
+// "YYYY" or "FROM-TO" into line.holidaysFrom/To, or a one-line error.
+void ParseHolidayYears(const QString &value, CommandLine &line)
+{
+    const qsizetype dash = value.indexOf(QLatin1Char('-'));
+    const std::optional<int> from = ListedYear(dash < 0 ? value : value.left(dash));
+    const std::optional<int> to = dash < 0 ? from : ListedYear(value.mid(dash + 1));
+    if (!from || !to || *from > *to) {
+        line.action = CommandLine::Action::Error;
+        line.offerHelp = false;
+        line.error = QStringLiteral("--holidays: '%1' is not a year or FROM-TO range of years "
+                                    "from %2 to %3.")
+                         .arg(value)
+                         .arg(kHolidayListFirstYear)
+                         .arg(kHolidayListLastYear);
+        return;
+    }
+    line.action = CommandLine::Action::Holidays;
+    line.holidaysFrom = *from;
+    line.holidaysTo = *to;
+}
+
+// Writes all of `bytes` to stdout; false when they did not all get there
+// (a closed pipe, a full disk).
+bool WriteOut(const QByteArray &bytes)
+{
+    const auto size = static_cast<std::size_t>(bytes.size());
+    return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
 }
 
 // Takes Qt's own options out of `arguments`, keeping the -platform and
@@ -95,8 +141,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, {});
+    const QCommandLineOption holidays(QStringLiteral("holidays"), {}, QStringLiteral("years"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(holidays);
     if (!parser.parse(*own)) {
         result.action = CommandLine::Action::Error;
         result.error = parser.errorText();
@@ -108,6 +156,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         result.action = CommandLine::Action::Error;
         result.error = QStringLiteral("Unexpected argument '%1'.")
                            .arg(parser.positionalArguments().constFirst());
+    } else if (parser.isSet(holidays)) {
+        ParseHolidayYears(parser.value(holidays), result);
     }
     return result;
 }
@@ -121,10 +171,35 @@ QString HelpText(const QString &programName)
                "Options:\n"
                "  -h, --help      Show this help and exit.\n"
                "  -v, --version   Show the version and exit.\n"
+               "  --holidays YEAR, --holidays FROM-TO\n"
+               "                  Print the holidays of those years as the law had them\n"
+               "                  (years 1948 to 9999), one a line as YYYY-MM-DD, a tab\n"
+               "                  and the name, and exit. The calendar shows these when\n"
+               "                  its settings say so; by default it shows a fixed table.\n"
                "\n"
                "Qt's own options are accepted too, among them -platform NAME, -display NAME\n"
                "and -style NAME. See dayglass(1) for where notes and settings are kept.\n")
         .arg(programName);
+}
+
+QByteArray HolidayList(int from, int to)
+{
+    QByteArray list;
+    for (int year = from; year <= to; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const MonthHolidayNames names = LawHolidaysOfMonth(year, month);
+            for (std::size_t day = 1; day < names.size(); ++day) {
+                if (names[day].empty())
+                    continue;
+                char date[16];
+                std::snprintf(date, sizeof date, "%04d-%02d-%02zu\t", year, month, day);
+                list.append(date);
+                list.append(names[day].data(), static_cast<qsizetype>(names[day].size()));
+                list.append('\n');
+            }
+        }
+    }
+    return list;
 }
 
 std::optional<int> HandleCommandLine(int argc, char **argv)
@@ -141,7 +216,17 @@ std::optional<int> HandleCommandLine(int argc, char **argv)
     case CommandLine::Action::Version:
         Print(stdout, QStringLiteral("dayglass %1\n").arg(QStringLiteral(DAYGLASS_VERSION)));
         return 0;
+    case CommandLine::Action::Holidays:
+        if (!WriteOut(HolidayList(line.holidaysFrom, line.holidaysTo))) {
+            Print(stderr, QStringLiteral("%1: cannot write the list of holidays\n").arg(program));
+            return 1;
+        }
+        return 0;
     case CommandLine::Action::Error:
+        if (!line.offerHelp) {
+            Print(stderr, QStringLiteral("%1: %2\n").arg(program, line.error));
+            return 2;
+        }
         Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
                           .arg(program, line.error));
         return 2;

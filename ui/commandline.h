@@ -1,9 +1,11 @@
 #pragma once
 
-// The command line, handled before QApplication exists: --help and --version
-// print and end the program without opening a display, a wrong option ends it
-// with status 2, and a session without a usable display with status 1.
+// The command line, handled before QApplication exists: --help, --version and
+// --holidays print and end the program without opening a display, a wrong
+// option ends it with status 2, and a session without a usable display with
+// status 1.
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <optional>
@@ -14,9 +16,12 @@ namespace dayglass {
 // -style...) set aside for QApplication.
 struct CommandLine
 {
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Help, Version, Holidays, Error };
     Action action = Action::Run;
     QString error;              // for Action::Error: what was wrong
+    bool offerHelp = true;      // for Action::Error: add the line that points to --help
+    int holidaysFrom = 0;       // for Action::Holidays: the years to list, from <= to
+    int holidaysTo = 0;
     QString platformArgument;   // the value of -platform, empty when absent
     QString displayArgument;    // the value of -display, empty when absent
 };
@@ -26,6 +31,14 @@ CommandLine ParseCommandLine(const QStringList &arguments);
 
 // The text --help prints, for a program started as `programName`.
 QString HelpText(const QString &programName);
+
+// The years --holidays lists: the first and last year of the law's holidays.
+constexpr int kHolidayListFirstYear = 1948;
+constexpr int kHolidayListLastYear = 9999;
+
+// What --holidays prints for the years from..to: one line per holiday under
+// the law's rules, "YYYY-MM-DD<TAB>name", in date order, UTF-8.
+QByteArray HolidayList(int from, int to);
 
 // Runs everything that comes before the first window: parses argv, prints
 // help, the version or an error, and chooses the display platform. Returns the

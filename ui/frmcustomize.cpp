@@ -146,6 +146,9 @@ void frmCustomize::createChoices()
     chkDoubleBoot->setGeometry(twips(4440, 1200, 2775, 255));
     chkStayOnTop = new QCheckBox(QStringLiteral("常に手前に表示する"), this);
     chkStayOnTop->setGeometry(twips(4440, 1560, 2775, 255));
+    // Below the other two boxes, as wide as the dialog's right margin allows.
+    chkHolidayLaw = new QCheckBox(QStringLiteral("祝日を法律どおりに表示する"), this);
+    chkHolidayLaw->setGeometry(twips(4440, 1920, 2880, 255));
 }
 
 void frmCustomize::createButtons()
@@ -164,14 +167,16 @@ void frmCustomize::createButtons()
 
 void frmCustomize::setTabOrderChain()
 {
-    const std::array<QWidget *, 15> chain{chkDoubleBoot,       cmdOK,
+    // The holiday box came last and takes the last stop, so every older
+    // control keeps its neighbours.
+    const std::array<QWidget *, 16> chain{chkDoubleBoot,       cmdOK,
                                           cmdCancel,           cmdCalBackAppoint,
                                           cmdCalLetterAppoint, cmdCalMonthAppoint,
                                           cmdCalTodayAppoint,  cmdMinBack,
                                           cmdMinLetter,        chkStayOnTop,
                                           optSunday,           optMonday,
                                           cmdDefault,          cmdCalSaturdayAppoint,
-                                          cmdCalHolidayAppoint};
+                                          cmdCalHolidayAppoint, chkHolidayLaw};
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     // The head of the tab order is also where the focus starts.
@@ -189,6 +194,7 @@ void frmCustomize::nameControls()
         {optMonday, "optMonday"},
         {chkDoubleBoot, "chkDoubleBoot"},
         {chkStayOnTop, "chkStayOnTop"},
+        {chkHolidayLaw, "chkHolidayLaw"},
         {cmdDefault, "cmdDefault"},
         {cmdOK, "cmdOK"},
         {cmdCancel, "cmdCancel"},
@@ -227,6 +233,7 @@ void frmCustomize::LoadPreferences()
 
     chkDoubleBoot->setChecked(m_prefs.DoubleBoot);
     chkStayOnTop->setChecked(m_prefs.StayOnTop);
+    chkHolidayLaw->setChecked(m_prefs.HolidayLaw);
 }
 
 void frmCustomize::ShowSwatch(const ColorRow &row)
@@ -271,6 +278,7 @@ void frmCustomize::cmdOK_Click()
     if (!WriteDoubleBoot(m_prefs.DoubleBoot) && m_calendar)
         m_calendar->ReportSettingsFailure();
     m_prefs.StayOnTop = chkStayOnTop->isChecked();
+    m_prefs.HolidayLaw = chkHolidayLaw->isChecked();
     if (m_calendar) {
         ApplyStayOnTop(m_calendar, m_prefs.StayOnTop);
         m_calendar->Redraw();

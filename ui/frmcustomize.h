@@ -20,8 +20,8 @@ class frmDayglass;
 class ScreenCentring;
 
 // The settings dialog: eight colours, the first weekday, the single running
-// copy and stay-on-top. Picked colours reach the preferences at once; the
-// other choices on OK.
+// copy, stay-on-top and whether the holidays follow the law of each year.
+// Picked colours reach the preferences at once; the other choices on OK.
 class frmCustomize : public QDialog
 {
     Q_OBJECT
@@ -38,6 +38,7 @@ public:
     QRadioButton *optMonday = nullptr;
     QCheckBox *chkDoubleBoot = nullptr;
     QCheckBox *chkStayOnTop = nullptr;
+    QCheckBox *chkHolidayLaw = nullptr;
     QPushButton *cmdDefault = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;

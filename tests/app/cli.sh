@@ -29,7 +29,7 @@ while IFS='|' read -r name environment arguments status out err; do
             problems+=("std$stream lacks /$pattern/: $(head -c 200 "$home/$stream")")
         fi
     done
-    if [[ $status == 1 && $(wc -l <"$home/err") -ne 1 ]]; then
+    if [[ ($status == 1 || $name == --holidays*) && -s $home/err && $(wc -l <"$home/err") -ne 1 ]]; then
         problems+=("not one line on stderr: $(head -c 400 "$home/err")")
     fi
     if [[ ${#problems[@]} -eq 0 ]]; then
@@ -50,7 +50,20 @@ no display at all|HOME=$home||1|EMPTY|^dayglass: cannot open a display
 an X display that does not answer|DISPLAY=:4095||1|EMPTY|^dayglass: cannot open a display: DISPLAY=:4095 does not answer
 a Wayland display that does not answer|WAYLAND_DISPLAY=nowhere-$$||1|EMPTY|^dayglass: cannot open a display
 the user's xcb without X|QT_QPA_PLATFORM=xcb||1|EMPTY|^dayglass: cannot open a display: DISPLAY is not set
+--holidays of a year without a display|HOME=$home|--holidays 2026|0|^2026-09-22	国民の休日$|EMPTY
+--holidays of a range, UTF-8 in the C locale|LC_ALL=C|--holidays 2019-2021|0|^2021-07-23	スポーツの日$|EMPTY
+--holidays before the law|HOME=$home|--holidays 1947|2|EMPTY|^dayglass: --holidays: '1947' is not a year
+--holidays that is no year|HOME=$home|--holidays next|2|EMPTY|^dayglass: --holidays: 'next'
+--holidays backwards|HOME=$home|--holidays 2027-2026|2|EMPTY|^dayglass: --holidays: '2027-2026'
 ROWS
+# The list into a full disk is a failure, not a success.
+if "$program" --holidays 2026 >/dev/full 2>"$home/err"; then
+    echo "FAIL: --holidays into a full disk ended with status 0"; failures=$((failures + 1))
+elif grep -q "cannot write" "$home/err"; then
+    echo "PASS: --holidays into a full disk"; passes=$((passes + 1))
+else
+    echo "FAIL: --holidays into a full disk: $(head -c 200 "$home/err")"; failures=$((failures + 1))
+fi
 
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

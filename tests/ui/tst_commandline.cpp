@@ -43,6 +43,10 @@ private slots:
             << QStringList{"-stylesheet", "look.qss"} << run << "" << "";
         QTest::newRow("-platform without its value") << QStringList{"-platform"} << error << ""
                                                      << "";
+        QTest::newRow("--holidays without its years") << QStringList{"--holidays"} << error << ""
+                                                      << "";
+        QTest::newRow("help wins over --holidays")
+            << QStringList{"--holidays", "nonsense", "--help"} << int(Action::Help) << "" << "";
     }
     void parse()
     {
@@ -58,6 +62,74 @@ private slots:
             QCOMPARE(line.platformArgument, platform);
             QCOMPARE(line.displayArgument, display);
         }
+    }
+
+    void holidayYears_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("from"); // 0: refused
+        QTest::addColumn<int>("to");
+
+        QTest::newRow("a year") << QStringList{"--holidays", "2026"} << 2026 << 2026;
+        QTest::newRow("with =") << QStringList{"--holidays=1948"} << 1948 << 1948;
+        QTest::newRow("a range") << QStringList{"--holidays", "2019-2021"} << 2019 << 2021;
+        QTest::newRow("the whole range") << QStringList{"--holidays", "1948-9999"} << 1948 << 9999;
+        QTest::newRow("one year as a range") << QStringList{"--holidays", "2000-2000"} << 2000
+                                             << 2000;
+        QTest::newRow("before the law") << QStringList{"--holidays", "1947"} << 0 << 0;
+        QTest::newRow("a range reaching before the law")
+            << QStringList{"--holidays", "1900-2000"} << 0 << 0;
+        QTest::newRow("past 9999") << QStringList{"--holidays", "10000"} << 0 << 0;
+        QTest::newRow("a leading zero past four digits") << QStringList{"--holidays", "02026"} << 0
+                                                         << 0;
+        QTest::newRow("backwards") << QStringList{"--holidays", "2027-2026"} << 0 << 0;
+        QTest::newRow("not a number") << QStringList{"--holidays", "next"} << 0 << 0;
+        QTest::newRow("a sign") << QStringList{"--holidays", "+2026"} << 0 << 0;
+        QTest::newRow("a space") << QStringList{"--holidays", "2026 "} << 0 << 0;
+        QTest::newRow("an open range") << QStringList{"--holidays", "2026-"} << 0 << 0;
+        QTest::newRow("two dashes") << QStringList{"--holidays", "2026--2027"} << 0 << 0;
+        QTest::newRow("empty") << QStringList{"--holidays="} << 0 << 0;
+    }
+    void holidayYears()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        arguments.prepend("dayglass");
+        const CommandLine line = ParseCommandLine(arguments);
+        if (from == 0) {
+            QCOMPARE(int(line.action), int(Action::Error));
+            // One line that names what was wrong, without the pointer to --help.
+            QVERIFY(!line.offerHelp);
+            QVERIFY(line.error.startsWith("--holidays: '"));
+            QVERIFY(!line.error.contains('\n'));
+            return;
+        }
+        QCOMPARE(int(line.action), int(Action::Holidays));
+        QCOMPARE(line.holidaysFrom, from);
+        QCOMPARE(line.holidaysTo, to);
+    }
+
+    void holidayList()
+    {
+        QCOMPARE(HolidayList(2026, 2026),
+                 QByteArray("2026-01-01\t元日\n2026-01-12\t成人の日\n2026-02-11\t建国記念の日\n"
+                            "2026-02-23\t天皇誕生日\n2026-03-20\t春分の日\n2026-04-29\t昭和の日\n"
+                            "2026-05-03\t憲法記念日\n2026-05-04\tみどりの日\n"
+                            "2026-05-05\tこどもの日\n2026-05-06\t振替休日\n2026-07-20\t海の日\n"
+                            "2026-08-11\t山の日\n2026-09-21\t敬老の日\n2026-09-22\t国民の休日\n"
+                            "2026-09-23\t秋分の日\n2026-10-12\tスポーツの日\n"
+                            "2026-11-03\t文化の日\n2026-11-23\t勤労感謝の日\n"));
+        // Years follow one another in date order; 1948 starts in September.
+        const QList<QByteArray> lines = HolidayList(1948, 1950).split('\n');
+        QCOMPARE(lines.first(), QByteArray("1948-09-23\t秋分の日"));
+        QCOMPARE(lines.last(), QByteArray()); // every line ends with a newline
+        QByteArray previous;
+        for (const QByteArray &line : lines.mid(0, lines.size() - 1)) {
+            QVERIFY2(line.left(10) > previous, line.constData());
+            previous = line.left(10);
+        }
+        QCOMPARE(lines.size() - 1, 3 + 9 + 9);
     }
 
     void choose_data()

@@ -54,7 +54,7 @@ QList<qint64> Fields(const Preferences &p)
 {
     return {p.TodayColor, p.LetterColor, p.HolidayColor, p.SaturdayColor,
             p.BGColor,    p.MonthColor,  p.MinBGColor,   p.MinLetterColor,
-            p.FirstDay,   p.StayOnTop,   p.DoubleBoot};
+            p.FirstDay,   p.StayOnTop,   p.DoubleBoot,   p.HolidayLaw};
 }
 
 QColor Back(const QWidget *widget)
@@ -289,6 +289,7 @@ private slots:
         m_prefs.FirstDay = 1;
         m_prefs.DoubleBoot = true;
         m_prefs.StayOnTop = true;
+        m_prefs.HolidayLaw = true;
         m_calendar->ApplyWindowColors();
         m_calendar->Redraw();
         auto dialog = openDialog();
@@ -298,12 +299,14 @@ private slots:
         expected.FirstDay = 1;
         expected.DoubleBoot = true;
         expected.StayOnTop = true;
+        expected.HolidayLaw = true;
         QCOMPARE(Fields(m_prefs), Fields(expected));
         for (const ColorRowInfo &info : kColorRows)
             QCOMPARE(Back(control<QLabel>(*dialog, info.swatch)), ToQColor(expected.*info.field));
         QVERIFY(dialog->optMonday->isChecked());
         QVERIFY(dialog->chkDoubleBoot->isChecked());
         QVERIFY(dialog->chkStayOnTop->isChecked());
+        QVERIFY(dialog->chkHolidayLaw->isChecked());
 
         dialog->cmdOK->click();
         QCOMPARE(Fields(m_prefs), Fields(expected));
@@ -403,6 +406,43 @@ private slots:
         QCOMPARE(IsStayOnTop(m_calendar.get()), topmost);
     }
 
+    // 24 November 1997, the Monday after a Sunday holiday: the fixed table
+    // gives it no name, the law names it a substitute holiday.
+    void holidayLawFollowsTheBox_data()
+    {
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("law");
+        QTest::newRow("ticked and OK") << false << true << "cmdOK" << true;
+        QTest::newRow("cleared and OK") << true << false << "cmdOK" << false;
+        QTest::newRow("ticked and Cancel") << false << true << "cmdCancel" << false;
+        QTest::newRow("cleared and Cancel") << true << false << "cmdCancel" << true;
+    }
+
+    void holidayLawFollowsTheBox()
+    {
+        QFETCH(bool, before);
+        QFETCH(bool, ticked);
+        QFETCH(QString, button);
+        QFETCH(bool, law);
+        m_prefs.HolidayLaw = before;
+        m_calendar->Redraw();
+        auto dialog = openDialog();
+        QCOMPARE(dialog->chkHolidayLaw->isChecked(), before);
+        dialog->chkHolidayLaw->setChecked(ticked);
+        dialog->cmdDefault->click(); // leaves the box alone
+        QCOMPARE(dialog->chkHolidayLaw->isChecked(), ticked);
+        control<QPushButton>(*dialog, qPrintable(button))->click();
+        QCOMPARE(m_prefs.HolidayLaw, law);
+        QCOMPARE(m_calendar->state().LawHolidays, law);
+        QCOMPARE(QString::fromStdString(HolidayName(m_calendar->state(), 11, 24)),
+                 law ? QStringLiteral("振替休日") : QString());
+        // Like the other choices but the single copy, it reaches the store at exit.
+        QCOMPARE(ReadSetting(kApplicationName, "Holiday", "Law", "absent"),
+                 QStringLiteral("absent"));
+    }
+
     void closeBoxClosesLikeCancel()
     {
         auto dialog = openDialog();
@@ -410,6 +450,7 @@ private slots:
         const Preferences before = m_prefs;
         dialog->optMonday->click();
         dialog->chkDoubleBoot->setChecked(true);
+        dialog->chkHolidayLaw->setChecked(true);
         QVERIFY(dialog->close());
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
@@ -468,6 +509,7 @@ private slots:
             {dialog->fraStart, dialog.get(), {4320, 120, 2895, 855}},
             {dialog->optMonday, dialog->fraStart, {120, 480, 2655, 255}},
             {dialog->chkStayOnTop, dialog.get(), {4440, 1560, 2775, 255}},
+            {dialog->chkHolidayLaw, dialog.get(), {4440, 1920, 2880, 255}},
             {dialog->cmdDefault, dialog.get(), {6240, 3240, 1095, 255}},
             {dialog->cmdCancel, dialog.get(), {6360, 3600, 975, 375}},
             {dialog->lblCalSaturday, dialog->fraCalendar, {1200, 2160, 735, 255}},
@@ -480,6 +522,16 @@ private slots:
                      TwipsRect(place.x(), place.y(), place.width(), place.height(), screen));
         }
         QCOMPARE(dialog->fraStart->title(), QStringLiteral("初めの曜日"));
+        QCOMPARE(dialog->chkHolidayLaw->text(), QStringLiteral("祝日を法律どおりに表示する"));
+        // The new box shows its whole caption, inside the dialog and clear of
+        // every other control.
+        QVERIFY(dialog->chkHolidayLaw->sizeHint().width() <= dialog->chkHolidayLaw->width());
+        QVERIFY(dialog->rect().contains(dialog->chkHolidayLaw->geometry()));
+        for (QWidget *other : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (other != dialog->chkHolidayLaw && other->isVisibleTo(dialog.get()))
+                QVERIFY2(!other->geometry().intersects(dialog->chkHolidayLaw->geometry()),
+                         qPrintable(other->objectName()));
+        }
         QCOMPARE(dialog->cmdCalHolidayAppoint->text(), QStringLiteral("指定"));
     }
 
@@ -508,7 +560,7 @@ private slots:
                                         dialog->cmdMinLetter,        dialog->chkStayOnTop,
                                         dialog->optSunday,           dialog->optMonday,
                                         dialog->cmdDefault,          dialog->cmdCalSaturdayAppoint,
-                                        dialog->cmdCalHolidayAppoint};
+                                        dialog->cmdCalHolidayAppoint, dialog->chkHolidayLaw};
         // The focus chain from the first control, through every control that
         // takes the focus by Tab, back to the first.
         QList<QWidget *> chain{dialog->chkDoubleBoot};

@@ -581,7 +581,7 @@ private slots:
         QCOMPARE(calendar->Timer1->interval(), 60000);
     }
 
-    void exitWritesElevenKeysAndNoPosition()
+    void exitWritesTwelveKeysAndNoPosition()
     {
         {
             auto calendar = makeCalendar(At(1997, 10, 20));
@@ -595,7 +595,8 @@ private slots:
                                     "Color/MinBGColor", "Color/MinLetterColor",
                                     "Color/MonthColor", "Color/SaturdayColor",
                                     "Color/TodayColor", "FirstDay/DoubleBoot",
-                                    "FirstDay/FirstDay", "StayOnTop/StayOnTop"}));
+                                    "FirstDay/FirstDay", "Holiday/Law",
+                                    "StayOnTop/StayOnTop"}));
         QCOMPARE(store.value("Color/LetterColor").toString(), QStringLiteral("-2147483630"));
         QCOMPARE(store.value("StayOnTop/StayOnTop").toString(), QStringLiteral("False"));
         QCOMPARE(store.value("FirstDay/FirstDay").toString(), QStringLiteral("0"));

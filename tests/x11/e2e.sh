@@ -138,6 +138,9 @@ TodayColor=16777215
 DoubleBoot=False
 FirstDay=1
 
+[Holiday]
+Law=False
+
 [StayOnTop]
 StayOnTop=False
 
