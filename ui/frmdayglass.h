@@ -46,6 +46,9 @@ public:
     // (another copy, a sync tool) with a text of its own.
     enum class ConflictChoice { KeepBoth, Overwrite, Cancel };
     using ConflictBox = std::function<ConflictChoice(QWidget *parent, const QString &otherNote)>;
+    // The box that asks, the default ConflictBox: the other text is shown as
+    // it stands, never as markup.
+    static ConflictChoice AskAboutConflict(QWidget *parent, const QString &otherNote);
 
     // `notesDirectory` empty: the directory NotesDirectory() chooses.
     explicit frmDayglass(Preferences &prefs, const QString &notesDirectory = QString(),
@@ -208,7 +211,6 @@ private:
     Clock m_clock;
     MessageBox m_messageBox;
     SaveFailureBox m_saveFailureBox;
-    static ConflictChoice AskAboutConflict(QWidget *parent, const QString &otherNote);
     ConflictBox m_conflictBox = &frmDayglass::AskAboutConflict;
     QPointer<frmMenu> m_menu;
     QPointer<frmMinimum> m_dateBar;

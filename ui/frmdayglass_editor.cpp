@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "noteedit.h"
 #include "frmdayglass.h"
+#include "modalbox.h"
 #include "platform.h"
 #include "twips.h"
 
@@ -111,12 +112,13 @@ frmDayglass::ConflictChoice frmDayglass::AskAboutConflict(QWidget *parent, const
                                    "ほかで保存された予定:\n%1")
                         .arg(shown.isEmpty() ? QStringLiteral("（空）") : shown),
                     QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QPushButton *both = box.addButton(QStringLiteral("両方残す(&B)"), QMessageBox::AcceptRole);
     QPushButton *mine = box.addButton(QStringLiteral("入力した予定で上書き(&W)"), QMessageBox::DestructiveRole);
     QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
     box.setDefaultButton(both);
     box.setEscapeButton(cancel);
-    box.exec();
+    ExecModal(box);
     if (box.clickedButton() == both)
         return ConflictChoice::KeepBoth;
     if (box.clickedButton() == mine)

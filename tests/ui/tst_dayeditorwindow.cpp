@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -557,6 +558,27 @@ private slots:
         QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
         QCOMPARE(busyTicks, ticks);
         QTRY_VERIFY(!QApplication::overrideCursor());
+    }
+
+    void conflictBoxShowsTheNoteAsTyped()
+    {
+        const QString other = QStringLiteral("<b>bold</b> &amp; <a href=\"x\">link</a>");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *open = nullptr;
+            if (!QTest::qWaitFor([&] { return (open = QApplication::activeModalWidget()); }, 5000))
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(open)) {
+                shown = box->text();
+                format = box->textFormat();
+                box->reject();
+            }
+        });
+        const auto choice = frmDayglass::AskAboutConflict(nullptr, other);
+        QCOMPARE(choice, frmDayglass::ConflictChoice::Cancel);
+        QCOMPARE(format, Qt::PlainText);
+        QVERIFY2(shown.contains(other), qPrintable(shown));
     }
 
     void sessionEndKeepsBothWithoutAsking()

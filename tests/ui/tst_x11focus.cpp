@@ -128,6 +128,7 @@ private slots:
         QTest::newRow("settings close box") << "settings" << QStringList{"alt+F4"};
         QTest::newRow("colour chooser") << "chooser" << QStringList{"Escape"};
         QTest::newRow("save-failure box") << "save" << QStringList{"Escape"};
+        QTest::newRow("conflict box") << "conflict" << QStringList{"Escape"};
     }
 
     void keyboardBackAfterTheBoxCloses()
@@ -136,7 +137,7 @@ private slots:
         QFETCH(QStringList, keys);
         const QString notes = m_home.path("notes-" + QString(QTest::currentDataTag()));
         // A month that cannot be written: its file is a directory.
-        QVERIFY(QDir(notes).mkpath("199711.dat"));
+        QVERIFY(box == "conflict" ? QDir().mkpath(notes) : QDir(notes).mkpath("199711.dat"));
         auto calendar = startCalendar(box == "range" ? MakeDate(100, 1, 10) + 0.5
                                                      : MakeDate(1997, 11, 10) + 0.5,
                                       notes);
@@ -175,6 +176,21 @@ private slots:
             whenBoxOpens(keys);
             calendar->cmdOK->click();
             QVERIFY(calendar->isEditorOpen());
+        } else if (box == "conflict") {
+            // Another copy saves the open day meanwhile; Escape is キャンセル,
+            // back to the note.
+            calendar->OpenDayEditor(calendar->state().FirstCell + 12 - 1);
+            QVERIFY(calendar->isEditorOpen());
+            calendar->txtSchedule->setPlainText("kept");
+            DayNotes theirs;
+            theirs(12) = QStringLiteral("theirs");
+            QVERIFY(SaveDayNotes(NotesFilePath(notes, MakeDate(1997, 11, 1)), theirs).Ok);
+            // Past the moment a save waits for after another program's write,
+            // so the box is the first thing the click waits for.
+            QTest::qWait(200);
+            whenBoxOpens(keys);
+            calendar->cmdOK->click();
+            QVERIFY(calendar->isEditorOpen());
         }
         QVERIFY2(s_boxTrouble.isEmpty(), qPrintable(s_boxTrouble.join("; ")));
         QVERIFY(!QApplication::activeModalWidget());
@@ -187,7 +203,7 @@ private slots:
             QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("0101/1"));
         else
             QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1998/11"));
-        if (box == "save")
+        if (box == "save" || box == "conflict")
             QCOMPARE(calendar->txtSchedule->toPlainText(), QStringLiteral("kept"));
     }
 };
