@@ -13,6 +13,7 @@
 #include "frmversion.h"
 #include "menukey.h"
 #include "modalbox.h"
+#include "noteedit.h"
 #include "platform.h"
 #include "settingsstore.h"
 #include "singleinstance.h"
@@ -317,6 +318,14 @@ void frmDayglass::onYearKey(const QKeyEvent *event)
     }
     switch (YearKeyActionFor(mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
                              mods & Qt::AltModifier, mods & Qt::MetaModifier)) {
+    // While an input method composes text in the note, Shift and Ctrl are
+    // its keys (a kana / alphanumeric switch, a conversion): it may pass their
+    // key-downs on and keep the key-ups, so they neither page nor repeat.
+    if (txtSchedule && static_cast<const NoteEdit *>(txtSchedule)->isComposing()) {
+        m_keyRepeat.stop();
+        Redraw();
+        return;
+    }
     case YearKeyAction::NextYear: ShowNextYear(); break;
     case YearKeyAction::PreviousYear: ShowPreviousYear(); break;
     case YearKeyAction::RedrawOnly: Redraw(); break;

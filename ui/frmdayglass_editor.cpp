@@ -3,6 +3,7 @@
 
 #include "colorscheme.h"
 #include "artwork.h"
+#include "composingkeys.h"
 #include "fonts.h"
 #include "noteedit.h"
 #include "frmdayglass.h"
@@ -96,6 +97,8 @@ void frmDayglass::createEditor()
     setTabOrder(txtSchedule, cmdOK);
     txtSchedule->installEventFilter(this);
     cmdOK->installEventFilter(this);
+    // Alt+O presses OK even while an input method composes in the note.
+    new ComposingAccessKeys(this, [this] { return noteEdit(txtSchedule)->isComposing(); });
 }
 
 QString frmDayglass::openNoteText() const
@@ -205,6 +208,11 @@ void frmDayglass::CloseDayEditor()
     // there is no day to save into, and a closed one was saved at its OK.
     if (!m_editorOpen)
         return;
+    // OK takes the focus, as a click on it does, so an input method commits
+    // the text it is composing; without one, that text is taken as shown.
+    if (txtSchedule->hasFocus())
+        cmdOK->setFocus();
+    noteEdit(txtSchedule)->commitComposition();
     if (!saveOpenNote())
         return;
     if (const auto left = m_editor.TakeSavedLeft())

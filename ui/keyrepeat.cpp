@@ -81,6 +81,14 @@ RepeatTiming PlatformRepeatTiming()
     return timing;
 }
 
+Qt::KeyboardModifiers HeldModifiers()
+{
+    // On X11 this is a round trip to the server (a pointer query, whose mask
+    // carries the modifier keys that are down), not the state of the last
+    // event.
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
 ModifierRepeat::ModifierRepeat(Step step) : m_step(std::move(step))
 {
     setTimer(std::make_unique<QtRepeatTimer>());
@@ -130,6 +138,17 @@ void ModifierRepeat::repeat()
     const Qt::Key held = m_held;
     if (held == Qt::Key_unknown)
         return;
+    const Qt::KeyboardModifier flag =
+        held == Qt::Key_Shift ? Qt::ShiftModifier : Qt::ControlModifier;
+    const Qt::KeyboardModifiers down =
+        m_keyboard() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Up by now, or held with another modifier: its key-up or the other
+    // key-down went to someone else.
+    if (down != flag) {
+        stop();
+        return;
+    }
     // The step may stop the repeats (the range message does); then it is the
     // last one.
     m_step(held);

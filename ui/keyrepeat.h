@@ -27,6 +27,10 @@ struct RepeatTiming
 // with a delay of 500 ms.
 RepeatTiming PlatformRepeatTiming();
 
+// The modifiers held down on the keyboard now. On X11 the server is asked,
+// so a key-up that no event brought still counts.
+Qt::KeyboardModifiers HeldModifiers();
+
 // A one-shot timer for the made-up repeats; tests put in one they advance by
 // hand instead of waiting.
 class RepeatTimer
@@ -43,12 +47,17 @@ public:
 // and key-up the calendar window sees and calls `step` with the held key at
 // each repeat: after the delay, then at every interval. It stops when that key
 // comes up, at any other key-down, at stop(), and when the platform repeats
-// the key by itself.
+// the key by itself. Before each repeat it asks the keyboard whether the key
+// is still down: an input method may keep a key-up from the window, and a
+// repeat that waited for it would page on without end.
 class ModifierRepeat
 {
 public:
     using Step = std::function<void(Qt::Key held)>;
     using TimingSource = std::function<RepeatTiming()>;
+    // The modifiers held down on the keyboard now, as the window system
+    // knows them rather than as the last key event said.
+    using KeyboardState = std::function<Qt::KeyboardModifiers()>;
 
     explicit ModifierRepeat(Step step);
     ~ModifierRepeat();
@@ -64,12 +73,14 @@ public:
     // change in the keyboard settings counts from the next one.
     void setTimingSource(TimingSource source) { m_timing = std::move(source); }
     void setTimer(std::unique_ptr<RepeatTimer> timer);
+    void setKeyboardState(KeyboardState state) { m_keyboard = std::move(state); }
 
 private:
     void repeat();
 
     Step m_step;
     TimingSource m_timing = &PlatformRepeatTiming;
+    KeyboardState m_keyboard = &HeldModifiers;
     std::unique_ptr<RepeatTimer> m_timer;
     Qt::Key m_held = Qt::Key_unknown;
     int m_intervalMs = 0;

@@ -2,10 +2,13 @@
 
 #include "notesfile.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 namespace dayglass {
 namespace {
@@ -41,6 +44,27 @@ void NoteEdit::setNoteText(const QString &note)
     insertNote(note);
     document()->clearUndoRedoStacks();
     moveCursor(QTextCursor::End);
+}
+
+bool NoteEdit::isComposing() const
+{
+    return !textCursor().block().layout()->preeditAreaText().isEmpty();
+}
+
+void NoteEdit::commitComposition()
+{
+    if (!isComposing())
+        return;
+    // The input method is told to start over; unless that committed the text,
+    // the text as shown goes in.
+    const QString shown = textCursor().block().layout()->preeditAreaText();
+    const QString before = toPlainText();
+    QGuiApplication::inputMethod()->reset();
+    if (!isComposing() && toPlainText() != before)
+        return;
+    QInputMethodEvent commit;
+    commit.setCommitString(shown);
+    inputMethodEvent(&commit);
 }
 
 void NoteEdit::insertNote(const QString &text)

@@ -19,6 +19,14 @@ public:
     // Shows `note` (line breaks as CR LF, a lone LF or CR), cursor at the end.
     void setNoteText(const QString &note);
 
+    // True while an input method is composing text in the field: text shown
+    // at the cursor that the field does not hold yet.
+    bool isComposing() const;
+    // Takes the text still being composed into the note as it is shown, and
+    // has the input method forget it; nothing happens while nothing is. (An
+    // input method commits by itself when the field loses the focus.)
+    void commitComposition();
+
 protected:
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;

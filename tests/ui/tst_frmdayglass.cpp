@@ -7,7 +7,10 @@
 #include "twips.h"
 #include "uitest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QStringDecoder>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -372,8 +375,11 @@ private slots:
     // A held Shift or Ctrl goes on paging at the keyboard's delay and rate,
     // on a timer, until it comes up or another key goes down. Steps: "shift"
     // and "ctrl" press the key, "shift again" is a repeat the platform sends
-    // itself, "a" presses A with the held key, "up" releases it, "wait N"
-    // moves the clock N ms on, "hide" hides the window, "=T" checks the title.
+    // itself, "a" presses A with the held key, "up" releases it, "up unseen"
+    // releases it on the keyboard with no key-up for the window (an input
+    // method kept it), "compose" has an input method show あ in the note
+    // field, "commit" commits it, "wait N" moves the clock N ms on, "hide"
+    // hides the window, "=T" checks the title.
     void heldModifierRepeats_data()
     {
         QTest::addColumn<OleDate>("today");
@@ -403,6 +409,18 @@ private slots:
         QTest::newRow("the range limit: one message, then no more")
             << MakeDate(9997, 3, 1) << false
             << "shift, =9998/3, wait 400, =9999/3, wait 50, =9999/12, wait 5000, =9999/12" << 1;
+        QTest::newRow("a key-up kept from the window: the keyboard says it is up")
+            << At(1997, 10, 20) << true
+            << "shift, =1998/10, wait 400, =1999/10, up unseen, wait 50, =1999/10, wait 1000, "
+               "=1999/10"
+            << 0;
+        QTest::newRow("up before the first repeat, unseen")
+            << At(1997, 10, 20) << true << "ctrl, =1996/10, up unseen, wait 1000, =1996/10" << 0;
+        QTest::newRow("shift and ctrl while あ is composed do not page")
+            << At(1997, 10, 20) << true
+            << "compose, shift, =1997/10, wait 1000, =1997/10, up, ctrl, wait 1000, =1997/10, "
+               "up, commit, shift, =1998/10"
+            << 0;
         QTest::newRow("the range limit going back")
             << MakeDate(101, 3, 1) << true << "ctrl, =0100/3, wait 400, =0100/1, wait 5000, =0100/1"
             << 1;
@@ -427,6 +445,8 @@ private slots:
         }
         int held = 0;
         Qt::KeyboardModifiers mods;
+        // What the keyboard holds down, whatever events the window saw.
+        calendar->keyRepeat().setKeyboardState([&mods] { return mods; });
         for (const QString &step : steps.split(QStringLiteral(", "))) {
             if (step == "shift" || step == "shift again") {
                 held = Qt::Key_Shift;
@@ -442,6 +462,13 @@ private slots:
                 QKeyEvent up(QEvent::KeyRelease, held, Qt::NoModifier);
                 QApplication::sendEvent(target, &up);
                 mods = {};
+            } else if (step == "up unseen") {
+                mods = {};
+            } else if (step == "compose" || step == "commit") {
+                QInputMethodEvent event(step == "compose" ? QStringLiteral("あ") : QString(), {});
+                if (step == "commit")
+                    event.setCommitString(QStringLiteral("あ"));
+                QApplication::sendEvent(calendar->txtSchedule, &event);
             } else if (step.startsWith("wait ")) {
                 clock->advance(step.mid(5).toInt());
             } else if (step == "hide") {
@@ -453,6 +480,42 @@ private slots:
             }
         }
         QCOMPARE(m_messages.size(), messages);
+    }
+
+    // Text an input method still composes is saved as it is shown, whether
+    // OK is clicked or pressed with Alt+O (which takes no focus).
+    void okSavesTheTextBeingComposed_data()
+    {
+        QTest::addColumn<bool>("byAccessKey");
+        QTest::newRow("a click on OK") << false;
+        QTest::newRow("Alt+O") << true;
+    }
+
+    void okSavesTheTextBeingComposed()
+    {
+        QFETCH(bool, byAccessKey);
+        QDir(m_home.path("notes")).removeRecursively();
+        auto calendar = makeCalendar(At(1997, 11, 10));
+        QVERIFY(test::ShowAndSettle(*calendar));
+        QLabel *day = calendar->lblDate(calendar->state().FirstCell + 4);
+        QTest::mouseDClick(calendar->windowHandle(), Qt::LeftButton, {},
+                           day->mapTo(calendar.get(), day->rect().center()));
+        QVERIFY(calendar->isEditorOpen());
+        QTest::keyClicks(calendar->txtSchedule, "memo ");
+        QInputMethodEvent composing(QStringLiteral("日本語"), {});
+        QApplication::sendEvent(calendar->txtSchedule, &composing);
+        if (byAccessKey)
+            QTest::keyClick(calendar->txtSchedule, Qt::Key_O, Qt::AltModifier);
+        else
+            QTest::mouseClick(calendar->cmdOK, Qt::LeftButton);
+        QTRY_VERIFY(!calendar->isEditorOpen());
+        QFile month(m_home.path("notes") + "/199711.dat");
+        QVERIFY(month.open(QIODevice::ReadOnly));
+        const QList<QByteArray> records = month.readAll().split('\n');
+        QCOMPARE(QStringDecoder("CP932").decode(records.value(4)).operator QString(),
+                 QStringLiteral("\"memo 日本語\"\r"));
+        // Nothing is left over to land in the hidden field later.
+        QCOMPARE(calendar->txtSchedule->toPlainText(), QStringLiteral("memo 日本語"));
     }
 
     void rangeBounds_data()
