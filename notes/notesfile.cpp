@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 #include <utility>
@@ -222,12 +223,17 @@ FileRead ReadFileOnce(const QString &path)
     return read;
 }
 
-// How long ago, in milliseconds, `stamp`'s file last changed by the wall
-// clock the file system stamps with; negative for a time ahead of ours.
+// How long ago, in milliseconds, `stamp`'s file last changed by the clock
+// the file system stamps with; negative for a time ahead of it. The kernel
+// is asked itself, for the coarse clock files are stamped from: the C
+// library's time may be shifted for this process (a test's fixed day).
 qint64 MillisecondsSinceChange(const FileStamp &stamp)
 {
     struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+#if defined(SYS_clock_gettime) && defined(CLOCK_REALTIME_COARSE)
+    if (::syscall(SYS_clock_gettime, CLOCK_REALTIME_COARSE, &now) != 0)
+#endif
+        ::clock_gettime(CLOCK_REALTIME, &now);
     return (static_cast<qint64>(now.tv_sec) - stamp.changedSeconds) * 1000 +
            (static_cast<qint64>(now.tv_nsec) - stamp.changedNanoseconds) / 1000000;
 }
@@ -325,7 +331,16 @@ struct WriteResult
 
 WriteResult WriteFailed(const QString &reason)
 {
-    return {WriteOutcome::Failed, reason};
+    WriteResult result;
+    result.Reason = reason;
+    return result;
+}
+
+WriteResult WriteOutcomeOf(WriteOutcome outcome)
+{
+    WriteResult result;
+    result.Outcome = outcome;
+    return result;
 }
 
 // Whether `displaced`, the file a swap took off the month's name, is still
@@ -371,31 +386,32 @@ WriteResult SwapInChecked(const QByteArray &temp, const QByteArray &target, cons
     const QString targetPath = QFile::decodeName(target);
     const bool wasMissing = !expected.Stamp.exists;
     if (wasMissing ? StampOf(targetPath).exists : !IsStillFileRead(targetPath, expected, false))
-        return {WriteOutcome::Changed, {}};
+        return WriteOutcomeOf(WriteOutcome::Changed);
 #ifdef RENAME_EXCHANGE
     if (wasMissing) {
         if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-            return {WriteOutcome::Written, {}};
+            return WriteOutcomeOf(WriteOutcome::Written);
         if (errno == EEXIST)
-            return {WriteOutcome::Changed, {}};
+            return WriteOutcomeOf(WriteOutcome::Changed);
     } else if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
         if (IsStillFileRead(QFile::decodeName(temp), expected, true))
-            return {WriteOutcome::Written, {}}; // the caller removes the old month at `temp`
-        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0)
-            return {WriteOutcome::Failed,
-                    QStringLiteral(u"ほかのプログラムが書き換えた内容は %1 に残してあります: %2")
-                        .arg(DisplayPath(QFile::decodeName(temp)), SystemError(errno)),
-                    true};
-        return {WriteOutcome::Changed, {}};
+            return WriteOutcomeOf(WriteOutcome::Written); // the caller removes the old month at `temp`
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+            WriteResult kept = WriteFailed(QStringLiteral(u"ほかのプログラムが書き換えた内容は %1 に残してあります: %2")
+                                               .arg(DisplayPath(QFile::decodeName(temp)), SystemError(errno)));
+            kept.KeepTemp = true;
+            return kept;
+        }
+        return WriteOutcomeOf(WriteOutcome::Changed);
     } else if (errno == ENOENT) {
-        return {WriteOutcome::Changed, {}}; // removed since the check
+        return WriteOutcomeOf(WriteOutcome::Changed); // removed since the check
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return WriteFailed(SystemError(errno));
 #endif
     if (::rename(temp.constData(), target.constData()) != 0)
         return WriteFailed(SystemError(errno));
-    return {WriteOutcome::Written, {}};
+    return WriteOutcomeOf(WriteOutcome::Written);
 }
 
 // One full attempt: a new file beside the old one, renamed over it only when
@@ -415,7 +431,7 @@ WriteResult WriteWholeFile(const QString &path, const QByteArray &bytes, const N
     struct stat old {};
     if (::stat(QFile::encodeName(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd.get(), old.st_mode & 07777);
-    WriteResult result{WriteOutcome::Written, {}};
+    WriteResult result = WriteOutcomeOf(WriteOutcome::Written);
     FileStamp mine;
     if (!WriteAll(fd.get(), bytes))
         result = WriteFailed(QStringLiteral(u"途中までしか書き込めませんでした（ディスクの空きなど）: %1")

@@ -196,18 +196,15 @@ std::optional<qint64> RecordStart()
     const QString folder = StateDirectory();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return std::nullopt;
+    // The stamp's time is the file system's, the clock the leftovers it is
+    // compared with were stamped by: the program's own clock may be set
+    // elsewhere.
     QSaveFile stamp(folder + QStringLiteral("/last-start"));
+    const QFileInfo last(stamp.fileName());
     std::optional<qint64> previous;
-    QFile last(stamp.fileName());
-    if (last.size() < 32 && last.open(QIODevice::ReadOnly)) {
-        bool ok = false;
-        const qint64 seconds = last.readAll().trimmed().toLongLong(&ok);
-        if (ok)
-            previous = seconds;
-    }
-    if (!stamp.open(QIODevice::WriteOnly) ||
-        stamp.write(QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n') < 0 ||
-        !stamp.commit())
+    if (last.isFile() && !last.isSymLink())
+        previous = last.lastModified().toSecsSinceEpoch();
+    if (!stamp.open(QIODevice::WriteOnly) || stamp.write("started\n") < 0 || !stamp.commit())
         return std::nullopt;
     return previous;
 }

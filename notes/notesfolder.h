@@ -62,8 +62,9 @@ int RemoveLeftoverSaves(const QString &directory, std::optional<qint64> previous
 QString StateDirectory();
 
 // When the program was started before this start (seconds since the
-// epoch), read from a stamp in StateDirectory() that then takes this start's
-// time. nullopt at the first start, or when the stamp cannot be kept.
+// epoch, by the file system's clock), the time of a stamp in
+// StateDirectory() that this start then renews. nullopt at the first start,
+// or when the stamp cannot be kept.
 std::optional<qint64> RecordStart();
 
 } // namespace dayglass
