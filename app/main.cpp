@@ -8,7 +8,7 @@
 
 int main(int argc, char *argv[])
 {
-    // --help, --version, a wrong option and a missing display end here,
+    // --help, --version, --holidays, a wrong option and a missing display end here,
     // before Qt opens a display.
     if (const auto status = dayglass::HandleCommandLine(argc, argv))
         return *status;
