@@ -2,6 +2,8 @@
 
 #include "frmdayglass.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 
 namespace dayglass {
@@ -40,6 +42,43 @@ QString AppointButtonName(const QString &frameCaption, const QString &rowCaption
     if (frame.endsWith(colour))
         frame.chop(colour.size());
     return frame + QStringLiteral("の") + rowCaption + colour + QStringLiteral("を指定");
+}
+
+namespace {
+
+bool g_readerListens = false;
+
+// Qt tells when assistive technology starts or stops listening.
+class ReaderWatch : public QAccessible::ActivationObserver
+{
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        g_readerListens = active;
+        if (!active)
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *calendar = qobject_cast<frmDayglass *>(window))
+                calendar->NameDayCells();
+    }
+};
+
+} // namespace
+
+void WatchForReaders()
+{
+    static const bool watching = [] {
+        static ReaderWatch watch;
+        QAccessible::installActivationObserver(&watch);
+        return true;
+    }();
+    Q_UNUSED(watching);
+}
+
+bool ReaderListens()
+{
+    WatchForReaders();
+    return g_readerListens || QAccessible::isActive();
 }
 
 void DayCellNames::update(frmDayglass &calendar)

@@ -26,6 +26,13 @@ void NameNavigationAreas(QLabel *lastMonth, QLabel *thisMonth, QLabel *nextMonth
 // frame is part of the name.
 QString AppointButtonName(const QString &frameCaption, const QString &rowCaption);
 
+// From now on a reader that starts listening has every calendar name its day
+// cells at once. The program starts this before its first window.
+void WatchForReaders();
+
+// Whether assistive technology listens now.
+bool ReaderListens();
+
 // Keeps the accessible names of a calendar's day cells in step with its grid.
 // Called after every Redraw; the names are made again only when the shown
 // month, its first cell or today has changed, so a repaint of the same month

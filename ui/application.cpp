@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "accessiblenames.h"
 #include "artwork.h"
 #include "fonts.h"
 
@@ -45,6 +46,7 @@ void PrepareApplication()
     QApplication::setWindowIcon(ProgramIcon());
     InstallQtTranslation();
     InstallFonts();
+    WatchForReaders();
 }
 
 } // namespace dayglass

@@ -128,6 +128,10 @@ public:
     // The caller ends the event loop.
     void EndSession();
 
+    // Names the day cells for screen readers and keeps them named from now
+    // on. Done after the first paint, or sooner while a reader listens.
+    void NameDayCells();
+
     // Notes kept from an earlier run that could not save them: each is shown
     // with its date and text, once.
     void ShowRecoveredNotes();
@@ -217,6 +221,11 @@ private:
     std::unique_ptr<SingleInstance> m_singleInstance;
     bool m_unloaded = false;
     bool m_recoveryChecked = false;
+    // The work that waits until the window has been painted once.
+    void afterFirstPaint();
+    QTimer *m_afterFirstPaint = nullptr;
+    bool m_firstPaintDone = false;
+    bool m_cellsNamed = false;
     OleDate m_openDate = 0;  // the day open in the editor
     QString m_keptNote;      // the text last kept for the next start
     bool m_sessionCommitted = false; // the session asked to save

@@ -1,7 +1,11 @@
-// Starts a program on the current X display and reports how long it takes
-// until one of its windows is viewable, its resident memory one second
-// later, and, for the last run, the CPU time and wake-ups of ten idle
-// seconds. Usage: startup_probe RUNS IDLE_SECONDS PROGRAM [ARGS...]
+// Starts programs on the current X display, taking turns, and reports for
+// each how long it takes until one of its windows is viewable, the CPU it
+// has used by then and one second later, its resident memory one second
+// later, and, after its last run, the CPU time and wake-ups of an idle
+// stretch, thread by thread. The first program is the yardstick: the others
+// are also given as ratios to it.
+// Usage: startup_probe RUNS IDLE_SECONDS PROGRAM [PROGRAM...]
+// (a PROGRAM may carry arguments, separated by spaces)
 
 #include <xcb/xcb.h>
 
@@ -13,7 +17,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -74,43 +80,128 @@ long StatusKb(long pid, const char *field)
     return -1;
 }
 
-// Context switches of all threads: each one is a wake-up of a sleeping thread
-// or a preemption.
-long Switches(long pid)
+// One thread's account: nanoseconds on a CPU (schedstat, exact, unlike the
+// clock ticks of stat) and its context switches, each of which is a wake-up
+// of a sleeping thread or a preemption.
+struct ThreadUse
 {
-    long total = 0;
+    long long cpuNs = 0;
+    long switches = 0;
+};
+
+std::map<std::string, ThreadUse> ThreadsOf(long pid)
+{
+    std::map<std::string, ThreadUse> threads;
     const std::string dir = "/proc/" + std::to_string(pid) + "/task";
     if (DIR *d = opendir(dir.c_str())) {
         while (dirent *e = readdir(d)) {
             if (e->d_name[0] == '.')
                 continue;
-            std::ifstream in(dir + "/" + e->d_name + "/status");
+            const std::string task = dir + "/" + e->d_name;
+            std::string name;
+            std::getline(std::ifstream(task + "/comm"), name);
+            ThreadUse use;
+            std::ifstream(task + "/schedstat") >> use.cpuNs;
+            std::ifstream in(task + "/status");
             std::string line;
             while (std::getline(in, line))
                 if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
                     line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                    total += std::atol(line.c_str() + line.find(':') + 1);
+                    use.switches += std::atol(line.c_str() + line.find(':') + 1);
+            // Keyed by id too: two threads may share a name.
+            threads[name + "#" + e->d_name] = use;
         }
         closedir(d);
+    }
+    return threads;
+}
+
+ThreadUse Total(const std::map<std::string, ThreadUse> &threads)
+{
+    ThreadUse total;
+    for (const auto &[name, use] : threads) {
+        total.cpuNs += use.cpuNs;
+        total.switches += use.switches;
     }
     return total;
 }
 
-long CpuTicks(long pid)
+double Median(std::vector<double> values)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), {});
-    const auto close = stat.rfind(')');
-    std::vector<std::string> fields;
-    size_t pos = close + 2;
-    while (pos < stat.size()) {
-        const auto next = stat.find(' ', pos);
-        fields.push_back(stat.substr(pos, next - pos));
-        if (next == std::string::npos)
-            break;
-        pos = next + 1;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::vector<std::string> Words(const std::string &command)
+{
+    std::istringstream in(command);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+struct Program
+{
+    std::string command;
+    std::vector<double> mappedMs, cpuMappedMs, cpuSettledMs, rssMiB;
+};
+
+// One start of `program`: false when it ended before it mapped a window.
+bool RunOnce(xcb_connection_t *c, xcb_window_t root, xcb_atom_t pidAtom, Program &program,
+             int idleSeconds)
+{
+    const std::vector<std::string> words = Words(program.command);
+    std::vector<char *> argv;
+    for (const std::string &word : words)
+        argv.push_back(const_cast<char *>(word.c_str()));
+    argv.push_back(nullptr);
+
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
     }
-    return fields.size() > 12 ? std::atol(fields[11].c_str()) + std::atol(fields[12].c_str()) : -1;
+    while (!Mapped(c, root, pidAtom, pid, 2)) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            std::fprintf(stderr, "%s ended before it mapped a window\n", argv[0]);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    program.mappedMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    program.cpuMappedMs.push_back(Total(ThreadsOf(pid)).cpuNs / 1e6);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    program.cpuSettledMs.push_back(Total(ThreadsOf(pid)).cpuNs / 1e6);
+    program.rssMiB.push_back(StatusKb(pid, "VmRSS:") / 1024.0);
+
+    if (idleSeconds > 0) {
+        const auto before = ThreadsOf(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+        const auto after = ThreadsOf(pid);
+        long switches = 0;
+        long long cpuNs = 0;
+        std::string detail;
+        for (const auto &[name, use] : after) {
+            const auto was = before.find(name);
+            const ThreadUse base = was == before.end() ? ThreadUse{} : was->second;
+            const long s = use.switches - base.switches;
+            const long long ns = use.cpuNs - base.cpuNs;
+            switches += s;
+            cpuNs += ns;
+            if (s || ns)
+                detail += " " + name.substr(0, name.find('#')) + "=" + std::to_string(s) + "/" +
+                          std::to_string(ns / 1000) + "us";
+        }
+        std::printf("  idle %d s after start: %ld wake-ups, %.3f ms CPU%s%s\n", idleSeconds,
+                    switches, cpuNs / 1e6, detail.empty() ? "" : "; by thread (wake-ups/CPU):",
+                    detail.c_str());
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return true;
 }
 
 } // namespace
@@ -118,7 +209,7 @@ long CpuTicks(long pid)
 int main(int argc, char **argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s RUNS IDLE_SECONDS PROGRAM [ARGS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS IDLE_SECONDS PROGRAM [PROGRAM...]\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -129,40 +220,47 @@ int main(int argc, char **argv)
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const xcb_atom_t pidAtom = Atom(c, "_NET_WM_PID");
 
-    std::vector<double> mappedMs;
-    std::vector<long> rssKb;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = Clock::now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execvp(argv[3], argv + 3);
-            _exit(127);
-        }
-        while (!Mapped(c, root, pidAtom, pid, 2)) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                std::fprintf(stderr, "program ended before it mapped a window\n");
-                return 1;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(250));
-        }
-        mappedMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        rssKb.push_back(StatusKb(pid, "VmRSS:"));
-        if (run == runs - 1 && idleSeconds > 0) {
-            const long switches = Switches(pid), ticks = CpuTicks(pid);
-            std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-            std::printf("idle %d s: %ld wake-ups, %ld CPU ticks (1/%ld s)\n", idleSeconds,
-                        Switches(pid) - switches, CpuTicks(pid) - ticks, sysconf(_SC_CLK_TCK));
-        }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+    std::vector<Program> programs;
+    for (int i = 3; i < argc; ++i)
+        programs.push_back({argv[i], {}, {}, {}, {}});
+
+    // One start of each that is not counted: the files are in the page cache
+    // for every counted run alike.
+    for (Program &program : programs) {
+        Program warmUp{program.command, {}, {}, {}, {}};
+        if (!RunOnce(c, root, pidAtom, warmUp, 0))
+            return 1;
     }
-    std::sort(mappedMs.begin(), mappedMs.end());
-    std::sort(rssKb.begin(), rssKb.end());
-    std::printf("%s: start to mapped median %.1f ms (min %.1f, max %.1f, %d runs); "
-                "resident memory median %.1f MiB\n",
-                argv[3], mappedMs[mappedMs.size() / 2], mappedMs.front(), mappedMs.back(), runs,
-                rssKb[rssKb.size() / 2] / 1024.0);
+    // Taking turns, so that a slow stretch of the machine costs them alike.
+    for (int run = 0; run < runs; ++run)
+        for (Program &program : programs)
+            if (!RunOnce(c, root, pidAtom, program, 0))
+                return 1;
+
+    const Program &yardstick = programs.front();
+    for (const Program &p : programs) {
+        std::printf("%s: %d runs, medians: start to mapped %.1f ms (min %.1f, max %.1f); "
+                    "CPU by the map %.1f ms, one second later %.1f ms; resident memory %.2f MiB\n",
+                    p.command.c_str(), runs, Median(p.mappedMs),
+                    *std::min_element(p.mappedMs.begin(), p.mappedMs.end()),
+                    *std::max_element(p.mappedMs.begin(), p.mappedMs.end()), Median(p.cpuMappedMs),
+                    Median(p.cpuSettledMs), Median(p.rssMiB));
+        if (&p != &yardstick)
+            std::printf("  against the first: start to mapped %.2fx, CPU by the map %.2fx, "
+                        "CPU one second later %.2fx, resident memory %+.2f MiB\n",
+                        Median(p.mappedMs) / Median(yardstick.mappedMs),
+                        Median(p.cpuMappedMs) / Median(yardstick.cpuMappedMs),
+                        Median(p.cpuSettledMs) / Median(yardstick.cpuSettledMs),
+                        Median(p.rssMiB) - Median(yardstick.rssMiB));
+    }
+    if (idleSeconds > 0)
+        for (Program &p : programs) {
+            std::printf("%s:\n", p.command.c_str());
+            Program once{p.command, {}, {}, {}, {}};
+            if (!RunOnce(c, root, pidAtom, once, idleSeconds))
+                return 1;
+        }
+    std::fflush(stdout);
     xcb_disconnect(c);
     return 0;
 }

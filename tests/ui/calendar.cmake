@@ -2,6 +2,8 @@ dayglass_add_test(tst_frmdayglass SOURCES tst_frmdayglass.cpp LIBS dayglass_ui)
 dayglass_add_test(tst_dayeditorwindow SOURCES tst_dayeditorwindow.cpp LIBS dayglass_ui)
 dayglass_add_test(tst_x11window SOURCES tst_x11window.cpp LIBS dayglass_ui X11)
 dayglass_add_test(tst_x11atoms SOURCES tst_x11atoms.cpp LIBS dayglass_ui X11)
+# The first paint comes before the work that can wait for it.
+dayglass_add_test(tst_x11startup SOURCES tst_x11startup.cpp LIBS dayglass_ui X11)
 # Held keys and the editor's placement, on a screen 1024 pixels wide (where
 # the editor's 5600 twips are not a whole number of pixels).
 dayglass_add_test(tst_x11keys SOURCES tst_x11keys.cpp LIBS dayglass_ui X11)
