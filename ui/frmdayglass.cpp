@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -133,6 +134,14 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
     placeControls();
     setWidthTwips(CollapsedWidth);
 
+    // What the first look at the window does not need waits for its first
+    // paint, or for two seconds after the show when no paint comes (a
+    // window that opened where nothing of it can be seen).
+    m_afterFirstPaint = new QTimer(this);
+    m_afterFirstPaint->setSingleShot(true);
+    m_afterFirstPaint->setInterval(2000);
+    connect(m_afterFirstPaint, &QTimer::timeout, this, &frmDayglass::afterFirstPaint);
+
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTimerInterval);
     Timer1->setTimerType(Qt::CoarseTimer);
@@ -244,7 +253,10 @@ void frmDayglass::Redraw()
 {
     dayglass::Redraw(m_state, m_grid, m_prefs, now());
     paintGrid();
-    m_cellNames.update(*this);
+    // The day cells are named for screen readers from the first paint on, or
+    // at once while a reader listens.
+    if (m_cellsNamed || ReaderListens())
+        NameDayCells();
 }
 
 void frmDayglass::paintGrid()
@@ -347,6 +359,13 @@ bool frmDayglass::event(QEvent *event)
             focusNextPrevChild(key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
         return true;
     }
+    case QEvent::Paint:
+        // What waits for the first paint runs once it is on the screen.
+        if (!m_firstPaintDone && m_afterFirstPaint->interval() != 0) {
+            m_afterFirstPaint->setInterval(0);
+            m_afterFirstPaint->start();
+        }
+        break;
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
         // The release of a held key goes elsewhere now.
@@ -483,10 +502,33 @@ void frmDayglass::mouseDoubleClickEvent(QMouseEvent *event)
 void frmDayglass::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!txtSchedule)
-        QTimer::singleShot(0, this, &frmDayglass::EnsureEditor);
+    if (!m_firstPaintDone && !m_afterFirstPaint->isActive())
+        m_afterFirstPaint->start();
+}
+
+void frmDayglass::NameDayCells()
+{
+    m_cellsNamed = true;
+    // Made again only when the month or today changed since the last time.
+    m_cellNames.update(*this);
+}
+
+void frmDayglass::afterFirstPaint()
+{
+    if (std::exchange(m_firstPaintDone, true) || m_unloaded)
+        return;
+    NameDayCells();
+    // The editor's controls, built here so that the first double-click only
+    // fills them; the fonts its title and note show Japanese in are looked
+    // up now too, which is most of what a first opening would wait for.
+    if (!txtSchedule) {
+        EnsureEditor();
+        const QString sample = QStringLiteral(u"1997年11月20日の予定");
+        QFontMetrics(lblTargetDay->font()).horizontalAdvance(sample);
+        txtSchedule->fontMetrics().horizontalAdvance(sample);
+    }
     if (!std::exchange(m_recoveryChecked, true))
-        QTimer::singleShot(0, this, &frmDayglass::ShowRecoveredNotes);
+        ShowRecoveredNotes();
 }
 
 // --- popup menu commands ------------------------------------------------
