@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The real program and files it does not own, on a private X server with a
+# window manager (run through with-x11.sh): two copies saving while another
+# program rewrites their month, the user's own files beside a month at a
+# start, and a note kept elsewhere when the notes folder cannot be written.
+# Usage: notes-outside.sh DAYGLASS_BINARY
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+home=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
+mkdir -p "$home/bin"
+cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
+program=$home/bin/dayglass
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
+export XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_CACHE_HOME=$home/cache
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Dayglass" && chmod 700 "$XDG_RUNTIME_DIR"
+notes=$XDG_DATA_HOME/Dayglass
+month=$notes/199711.dat
+# shellcheck source=tests/x11/lib.sh
+source "$here/lib.sh"
+width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
+wait_width() { # window, width
+    for _ in $(seq "$(polls 0.1)"); do [[ $(width_of "$1") == "$2" ]] && return 0; sleep 0.1; done
+    return 1
+}
+# Starts a copy on 20 November 1997 at x = $1; sets pid and cal.
+start_at() {
+    on_fixed_clock "$program" 2>>"$home/stderr" &
+    pid=$!
+    cal=$(window_of $pid Dayglass) || { fail "a calendar never showed"; return 1; }
+    xdotool windowmove --sync "$cal" "$1" 100
+    sleep 0.3
+}
+# Opens the day at x,y of window $1, types $4 and presses OK(O). A box that
+# asks about the day (the outside program put an older text of it back) is
+# answered with its default, 両方残す.
+save_note() {
+    local box
+    xdotool mousemove --sync --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
+    wait_width "$1" 373 || { fail "the editor did not open"; return 1; }
+    xdotool type --delay 10 "$4"
+    xdotool key alt+o
+    for _ in 1 2 3; do
+        wait_width "$1" 103 && return 0
+        box=$(xdotool search --all --onlyvisible --pid "$5" 2>/dev/null | grep -v "^$1\$" | tail -n1)
+        [[ -n $box ]] && xdotool windowactivate --sync "$box" key Return 2>/dev/null
+    done
+    fail "OK did not close the editor"
+    return 1
+}
+
+# --- two copies save while an outside program rewrites the month ----------
+python3 "$here/outside_writer.py" --initial > "$month"
+start_at 100 || exit 1
+pid_a=$pid cal_a=$cal
+start_at 600 || exit 1
+pid_b=$pid cal_b=$cal
+python3 "$here/outside_writer.py" "$month" 25 > "$home/writer" &
+writer=$!
+saves=0
+start=$SECONDS
+while (( SECONDS - start < 22 )); do
+    # Lower case only: a capital letter would page the calendar by years.
+    save_note "$cal_a" 52 82 "a$saves " "$pid_a" || break
+    save_note "$cal_b" 67 82 "b$saves " "$pid_b" || break
+    saves=$((saves + 2))
+done
+wait $writer
+echo "saves through the window: $saves; outside program: $(cat "$home/writer")"
+check "the copies saved again and again" '(( saves >= 10 ))'
+check "the outside program never found days 21-30 lost" 'grep -q " lost=0 " "$home/writer"'
+check "the outside program never found its change undone" 'grep -q " undone=0$" "$home/writer"'
+# Record N of the month, read as the program reads it (a kept pair of texts
+# spans several lines).
+record() { python3 -c 'import sys; print(open(sys.argv[1], "rb").read().decode("cp932").split("\"")[2 * int(sys.argv[2]) - 1])' "$month" "$1"; }
+untouched_whole() {
+    local d
+    for d in $(seq 21 30); do
+        [[ $(record "$d") == "$d日: 誰も書き換えない予定" ]] || return 1
+    done
+}
+check "days 21-30 are whole in the file" untouched_whole
+# The outside program may have put back an older text of a copy's day (it
+# read the month just before that copy's save): one more save of each, now
+# that it has stopped, shows where each copy's notes go.
+save_note "$cal_a" 52 82 "last-a " "$pid_a"
+save_note "$cal_b" 67 82 "last-b " "$pid_b"
+check "each copy's note is in its own day" \
+    '[[ $(record 19) == *last-a* && $(record 20) == *last-b* ]]'
+check "and days 21-30 are still whole" untouched_whole
+kill -TERM $pid_a $pid_b
+ended $pid_a && ended $pid_b
+
+# --- the user's own files beside a month survive a start --------------------
+own=(199711.dat.BackUp 199711.dat.bakOld 199711.dat.MyCopy 199711.dat.oldVer
+     199711.dat.v2Copy 199711.dat.copyA1 199711.dat.OLDold 199711.dat.MyNote)
+# Made before the last start, as a user's copies are.
+for name in "${own[@]}"; do echo "mine" > "$notes/$name"; touch -d "-1 day" "$notes/$name"; done
+echo '"half' > "$notes/.199711.dat.dayglass-Ab3xY9"
+start_at 100 || exit 1
+kill -TERM $pid
+ended $pid
+own_files_there() {
+    local name
+    for name in "${own[@]}"; do [[ -f $notes/$name ]] || return 1; done
+}
+check "a start leaves the user's files beside the month alone" own_files_there
+check "a start removes what a killed save left" '[[ ! -e $notes/.199711.dat.dayglass-Ab3xY9 ]]'
+# A second start, now that the first one is on record: still nothing of theirs goes.
+start_at 100 || exit 1
+kill -TERM $pid
+ended $pid
+check "a second start leaves them alone too" own_files_there
+
+# --- SIGTERM when the notes folder has become a file ------------------------
+start_at 100 || exit 1
+xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
+wait_width "$cal" 373 || fail "the editor did not open"
+xdotool type --delay 20 "kept elsewhere"
+sleep 0.3
+mv "$notes" "$home/notes-aside"
+echo "not a folder" > "$notes"
+kill -TERM $pid
+ended $pid
+wait $pid
+code=$?
+check "SIGTERM with the notes folder gone still ends with status 0" '[[ $code == 0 ]]'
+kept=$(ls "$XDG_STATE_HOME"/Dayglass/recovered-*.txt 2>/dev/null | head -n1)
+check "the note went to the state folder" \
+    '[[ $kept == */recovered-19971119-1.txt ]] && grep -q "kept elsewhere" "$kept"'
+rm -f "$notes"
+mv "$home/notes-aside" "$notes"
+on_fixed_clock "$program" 2>>"$home/stderr" &
+pid=$!
+window_of $pid Dayglass >/dev/null || fail "the calendar shows at the next start"
+check_soon "the next start shows the kept note in a message" \
+    '(( $(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | wc -l) >= 2 ))'
+box=$(xdotool search --all --onlyvisible --pid $pid 2>/dev/null | tail -n1)
+xdotool windowactivate --sync "$box" key Return 2>/dev/null
+check_soon "once shown, it is kept under its shown name" \
+    '[[ ! -e $kept && -f $XDG_STATE_HOME/Dayglass/shown-19971119-1.txt ]]'
+kill -TERM $pid
+ended $pid
+
+echo "$passes passed, $failures failed"
+[[ $failures -eq 0 ]]
