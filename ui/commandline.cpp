@@ -191,8 +191,9 @@ QByteArray HolidayList(int from, int to)
             for (std::size_t day = 1; day < names.size(); ++day) {
                 if (names[day].empty())
                     continue;
-                char date[16];
-                std::snprintf(date, sizeof date, "%04d-%02d-%02zu\t", year, month, day);
+                char date[40];
+                std::snprintf(date, sizeof date, "%04d-%02d-%02d\t", year, month,
+                              static_cast<int>(day));
                 list.append(date);
                 list.append(names[day].data(), static_cast<qsizetype>(names[day].size()));
                 list.append('\n');
