@@ -15,17 +15,24 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     dayglass::PrepareApplication();
 
+    // Caught before this copy makes its lock and socket, and until after
+    // they are gone: a request to end from outside runs the exit sequence
+    // and ends normally, so the usual teardown removes them.
+    dayglass::TerminationSignals termination;
     dayglass::Preferences prefs;
     dayglass::frmDayglass calendar(prefs);
-    // A request to end from outside runs the exit sequence and ends normally,
-    // so the lock is released by the usual teardown.
-    dayglass::TerminationSignals termination;
     QObject::connect(&termination, &dayglass::TerminationSignals::received, &calendar, [&] {
+        // One request is enough; more of them must not cut the exit short.
+        termination.ignoreFromNowOn();
         calendar.EndSession();
         QCoreApplication::exit(0);
     });
-    if (!calendar.Load())
-        return 0;
-    dayglass::ShowToolWindow(&calendar);
-    return QApplication::exec();
+    int status = 0;
+    if (calendar.Load()) {
+        dayglass::ShowToolWindow(&calendar);
+        status = QApplication::exec();
+    }
+    // However the program ends, what follows is its teardown.
+    termination.ignoreFromNowOn();
+    return status;
 }

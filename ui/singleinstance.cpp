@@ -3,24 +3,32 @@
 #include "filelock.h"
 #include "lockfolder.h"
 
+#include "showserver.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QSysInfo>
 #include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace dayglass {
 namespace {
 
-// A start holds the start lock for a few file operations and connections;
-// one that waits longer than this assumes a stuck start and gives up.
-constexpr int kStartLockWait = 5000;
-constexpr int kStartLockRetry = 10;
-constexpr int kShowTimeout = 1000;
-const QByteArray kShowMessage = QByteArrayLiteral("show\n");
-const QByteArray kShownAnswer = QByteArrayLiteral("shown\n");
+// A start holds the start lock for a few file operations; one that waits
+// longer than this takes the holder for stopped or hung and goes on without
+// the lock (ms). With the wait for the answers this keeps a refused start
+// well under a second.
+constexpr int kStartLockWait = 300;
+constexpr int kStartLockRetry = 5;
+// How long a refused start waits for the running copies to come to the front
+// (ms). One stopped or hung is not waited for longer.
+constexpr int kShowTimeout = 400;
 
 // The host name as it may stand in a file name. A home folder shared over the
 // network must not make copies on two machines see each other.
@@ -32,6 +40,19 @@ QString HostTag()
             c = u'_';
     }
     return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
+
+// Whether the process whose id ends the socket name `entry` is gone.
+bool OwnerIsGone(const QString &entry)
+{
+#ifdef Q_OS_UNIX
+    bool ok = false;
+    const qint64 pid = entry.section(QLatin1Char('-'), -1).toLongLong(&ok);
+    return ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+    Q_UNUSED(entry);
+    return false;
+#endif
 }
 
 } // namespace
@@ -47,8 +68,7 @@ SingleInstance::SingleInstance(const QString &lockDirectory, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close(); // removes the socket file
+    delete m_server; // removes the socket file
 }
 
 QString SingleInstance::fileName(const QString &kind) const
@@ -60,33 +80,39 @@ SingleInstance::Start SingleInstance::start(bool alone)
 {
     if (m_directory.isEmpty())
         return Start::Unchecked;
-    FileLock startLock(fileName(QStringLiteral("start")) + QStringLiteral(".lock"));
-    if (!takeStartLock(startLock))
-        return Start::Unchecked;
-    const Start result = registerUnderStartLock(alone);
+    Start result = Start::Unchecked;
+    {
+        FileLock startLock(fileName(QStringLiteral("start")) + QStringLiteral(".lock"));
+        // Without the start lock the running lock still tells whether another
+        // copy runs; only two starts at the very same moment might then both
+        // think themselves alone, and that needs a start stopped midway.
+        if (takeStartLock(startLock) == StartLock::Failed)
+            return Start::Unchecked;
+        result = registerUnderStartLock(alone);
+    }
+    // Asked after the start lock is given up, so that copies that are slow
+    // to answer cannot hold up other starts.
     if (result == Start::AnotherRuns)
         askOthersToShow();
     return result;
 }
 
-bool SingleInstance::takeStartLock(FileLock &lock)
+SingleInstance::StartLock SingleInstance::takeStartLock(FileLock &lock)
 {
     const QDeadlineTimer deadline(kStartLockWait);
     for (;;) {
         switch (lock.tryLock(FileLock::Mode::Exclusive)) {
         case FileLock::Result::Locked:
-            return true;
+            return StartLock::Held;
         case FileLock::Result::Failed:
             m_error = lock.errorString();
-            return false;
+            return StartLock::Failed;
         case FileLock::Result::Busy:
             break;
         }
-        if (deadline.hasExpired()) {
-            m_error = QStringLiteral("%1: ほかの起動が終わりません")
-                          .arg(QDir::toNativeSeparators(fileName(QStringLiteral("start"))));
-            return false;
-        }
+        // No window shows yet: a short sleep freezes nothing.
+        if (deadline.hasExpired())
+            return StartLock::Stuck;
         QThread::msleep(kStartLockRetry);
     }
 }
@@ -125,10 +151,8 @@ void SingleInstance::listen()
 {
     const QString name = fileName(QStringLiteral("show")) + QLatin1Char('-') +
                          QString::number(QCoreApplication::applicationPid());
-    // A socket of this process id can only be left from a copy that is gone.
-    QLocalServer::removeServer(name);
-    m_server = new QLocalServer(this);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
+    m_server = new ShowServer;
+    connect(m_server, &ShowServer::showRequested, this, &SingleInstance::showRequested);
     // Without the socket (a path too long for one) this copy still counts as
     // running; it only cannot be brought to the front.
     if (!m_server->listen(name)) {
@@ -137,50 +161,22 @@ void SingleInstance::listen()
     }
 }
 
-void SingleInstance::onConnection()
-{
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        // One short message; anything longer or different is dropped.
-        const auto read = [this, socket] {
-            if (socket->bytesAvailable() < kShowMessage.size())
-                return;
-            const QByteArray said = socket->read(kShowMessage.size());
-            if (said == kShowMessage) {
-                emit showRequested();
-                socket->write(kShownAnswer);
-            }
-            socket->disconnectFromServer();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, read);
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        read();
-    }
-}
-
 void SingleInstance::askOthersToShow()
 {
     const QDir folder(m_directory);
     const QString prefix = QStringLiteral("show-%1-").arg(m_host);
-    const QStringList sockets = folder.entryList({prefix + QLatin1Char('*')}, QDir::System);
-    for (const QString &entry : sockets) {
-        const QString name = folder.filePath(entry);
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (!socket.waitForConnected(kShowTimeout)) {
-            // Nobody listens: left by a copy that crashed. Every listening
-            // copy set up its socket under the start lock held here.
-            if (socket.error() == QLocalSocket::ConnectionRefusedError)
-                QLocalServer::removeServer(name);
-            continue;
-        }
-        // The answer comes once that copy has come to the front, so this one
-        // ends only after it.
-        socket.write(kShowMessage);
-        socket.waitForBytesWritten(kShowTimeout);
-        while (socket.bytesAvailable() < kShownAnswer.size() &&
-               socket.waitForReadyRead(kShowTimeout)) {
-        }
-        socket.disconnectFromServer();
+    const QStringList entries = folder.entryList({prefix + QLatin1Char('*')}, QDir::System);
+    QStringList sockets;
+    for (const QString &entry : entries)
+        sockets << folder.filePath(entry);
+    // The answer comes once a copy has come to the front, so this one ends
+    // only after it.
+    const ShowAnswers answers = AskToShow(sockets, kShowTimeout);
+    // Nobody listens, and its process is gone: left by a copy that crashed.
+    // A copy that is still setting up its socket is alive, and keeps it.
+    for (const QString &path : answers.absent) {
+        if (OwnerIsGone(QFileInfo(path).fileName()))
+            QFile::remove(path);
     }
 }
 

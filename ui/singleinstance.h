@@ -5,11 +5,10 @@
 
 #include <memory>
 
-class QLocalServer;
-
 namespace dayglass {
 
 class FileLock;
+class ShowServer;
 
 // The running copies of the program of one user. Every copy is registered
 // for its whole life by a shared lock on one file of the user's lock folder
@@ -20,6 +19,8 @@ class FileLock;
 //
 // Each registered copy also listens on a local socket of its own in the same
 // folder, through which a copy that may not start asks it to come to the front.
+// A copy that is stopped or hangs never holds up another's start for long,
+// and never lets a copy that may not run beside others run.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -39,7 +40,8 @@ public:
     // Looks for other running copies and registers this one. `alone`: this
     // copy may not run beside another; when one runs, this one is not
     // registered, every running copy is asked to come to the front, and the
-    // answer is AnotherRuns. Call once.
+    // answer is AnotherRuns, within a second even when copies are stopped.
+    // Call once.
     Start start(bool alone);
 
     // Whether another copy was running when this one started.
@@ -54,11 +56,16 @@ signals:
     void showRequested();
 
 private:
+    enum class StartLock
+    {
+        Held,
+        Stuck, // another start holds it far longer than a start takes
+        Failed,
+    };
     Start registerUnderStartLock(bool alone);
-    bool takeStartLock(FileLock &lock);
+    StartLock takeStartLock(FileLock &lock);
     void listen();
     void askOthersToShow();
-    void onConnection();
     QString fileName(const QString &kind) const;
 
     QString m_directory;
@@ -66,7 +73,7 @@ private:
     QString m_error;
     bool m_othersRunning = false;
     std::unique_ptr<FileLock> m_running;
-    QLocalServer *m_server = nullptr;
+    ShowServer *m_server = nullptr;
 };
 
 } // namespace dayglass

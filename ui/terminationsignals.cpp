@@ -19,6 +19,8 @@ constexpr std::array<int, 3> kEndingSignals{SIGTERM, SIGHUP, SIGINT};
 
 // The pipe's ends: the handler writes, the event loop reads.
 int g_pipe[2] = {-1, -1};
+// The ending signals are ignored for the rest of the process's life.
+bool g_ignoring = false;
 
 extern "C" void OnEndingSignal(int signalNumber)
 {
@@ -65,6 +67,7 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
     if (g_pipe[0] >= 0 || !OpenPipe())
         return;
+    g_ignoring = false;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
     SetHandler(&OnEndingSignal);
@@ -74,22 +77,33 @@ TerminationSignals::~TerminationSignals()
 {
     if (!m_notifier)
         return;
-    SetHandler(SIG_DFL);
+    if (!g_ignoring)
+        SetHandler(SIG_DFL);
     delete m_notifier;
     ClosePipe();
+}
+
+void TerminationSignals::ignoreFromNowOn()
+{
+    g_ignoring = true;
+    SetHandler(SIG_IGN);
 }
 
 void TerminationSignals::readPipe()
 {
     unsigned char byte = 0;
-    while (::read(g_pipe[0], &byte, 1) == 1)
-        emit received(byte);
+    // What came before the signals were ignored is dropped with them.
+    while (::read(g_pipe[0], &byte, 1) == 1) {
+        if (!g_ignoring)
+            emit received(byte);
+    }
 }
 
 #else
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {}
 TerminationSignals::~TerminationSignals() = default;
+void TerminationSignals::ignoreFromNowOn() {}
 void TerminationSignals::readPipe() {}
 
 #endif

@@ -10,7 +10,8 @@ namespace dayglass {
 // into a Qt signal delivered on the event loop, where the exit sequence can
 // run. The handler itself only writes the signal's number to a pipe, which
 // is all a signal handler may safely do. One instance at a time; it restores
-// the default handlers when destroyed. Elsewhere than on Unix it does nothing.
+// the default handlers when destroyed, unless the signals are ignored by
+// then. Elsewhere than on Unix it does nothing.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,11 @@ public:
 
     // False when the handlers could not be installed.
     bool isInstalled() const { return m_notifier != nullptr; }
+
+    // The exit sequence has begun: from now until the process ends, the
+    // ending signals are ignored, also once this object is gone, so that a
+    // second request cannot cut the teardown short. Nothing more is received.
+    void ignoreFromNowOn();
 
 signals:
     void received(int signalNumber);

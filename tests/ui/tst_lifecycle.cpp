@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace dayglass;
 
@@ -161,6 +163,46 @@ private slots:
         QCOMPARE(std::raise(signalNumber), 0);
         QTRY_COMPARE(spy.size(), 1);
         QCOMPARE(spy.first().first().toInt(), signalNumber);
+    }
+
+    // Once the exit sequence has begun, a further request to end is ignored,
+    // also after the handlers' owner is gone (the teardown after the event
+    // loop): it neither arrives again nor ends the process. A child of this
+    // process, which keeps the dispositions, takes the signal that would kill.
+    void endingSignalsAreIgnoredOnceTheExitBegins_data()
+    {
+        terminationSignalsArriveOnTheEventLoop_data();
+    }
+
+    void endingSignalsAreIgnoredOnceTheExitBegins()
+    {
+        QFETCH(int, signalNumber);
+        const auto restore = qScopeGuard([signalNumber] { std::signal(signalNumber, SIG_DFL); });
+        {
+            TerminationSignals termination;
+            QVERIFY(termination.isInstalled());
+            QSignalSpy spy(&termination, &TerminationSignals::received);
+            termination.ignoreFromNowOn();
+            QCOMPARE(std::raise(signalNumber), 0);
+            QTest::qWait(50);
+            QCOMPARE(spy.size(), 0);
+        }
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            std::raise(signalNumber);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                 qPrintable(QStringLiteral("status %1").arg(status)));
+
+        // A new owner listens again.
+        TerminationSignals again;
+        QSignalSpy spy(&again, &TerminationSignals::received);
+        QCOMPARE(std::raise(signalNumber), 0);
+        QTRY_COMPARE(spy.size(), 1);
     }
 
     void unsavedNoteKeptForTheNextStart_data()

@@ -1,6 +1,7 @@
 // The running copies of one user: the lock folder, real processes that start
 // beside each other, one after another and at the same moment, copies killed
-// with SIGKILL, and the request to come to the front.
+// with SIGKILL or stopped with SIGSTOP, the request to come to the front, and
+// callers that hold connections open.
 
 #include "lockfolder.h"
 #include "singleinstance.h"
@@ -8,15 +9,26 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <memory>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +48,13 @@ public:
         if (startAt)
             args << QString::number(startAt);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (m_openFiles > 0) {
+            const rlim_t limit = rlim_t(m_openFiles);
+            m_process.setChildProcessModifier([limit] {
+                const rlimit files{limit, limit};
+                ::setrlimit(RLIMIT_NOFILE, &files);
+            });
+        }
         m_process.start(QStringLiteral(DAYGLASS_INSTANCE_HOLDER), args);
         return m_process.waitForStarted(10000);
     }
@@ -81,9 +100,19 @@ public:
         return m_process.waitForFinished(10000);
     }
     qint64 pid() const { return m_process.processId(); }
+    // The copy may open no more than `count` files, as under the usual limit.
+    void limitOpenFiles(int count) { m_openFiles = count; }
+    // Stops it (SIGSTOP) or lets it go on.
+    bool pause(bool stop) { return ::kill(pid_t(pid()), stop ? SIGSTOP : SIGCONT) == 0; }
+    // How it ended: its status, or -1 when it was ended by a signal.
+    int exitStatus() const
+    {
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
     ~Copy()
     {
         if (m_process.state() != QProcess::NotRunning) {
+            pause(false);
             m_process.kill();
             m_process.waitForFinished(10000);
         }
@@ -91,7 +120,70 @@ public:
 
 private:
     QProcess m_process;
+    int m_openFiles = 0;
 };
+
+// A caller's end of the socket at `path`, without waiting; -1 when it cannot
+// connect now (a full queue included).
+int ConnectTo(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty() || std::size_t(native.size()) >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// As ConnectTo, trying again while the copy's queue is full.
+int ConnectSoon(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const int fd = ConnectTo(path);
+        if (fd >= 0 || timer.elapsed() > test::kLoadedMachineMs)
+            return fd;
+        QThread::msleep(1);
+    }
+}
+
+// What the copy said on `fd` until it hung up, or until `ms` passed.
+QByteArray AnswerOn(int fd, int ms)
+{
+    QByteArray heard;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        pollfd one{fd, POLLIN, 0};
+        ::poll(&one, 1, 50);
+        char buffer[64];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+            break;
+        if (got > 0)
+            heard.append(buffer, got);
+    }
+    return heard;
+}
+
+// Whether the copy closed its end of `fd`.
+bool HungUp(int fd)
+{
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+int OpenFilesOf(qint64 pid)
+{
+    return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::System).size());
+}
 
 mode_t ModeOf(const QString &path)
 {
@@ -430,23 +522,151 @@ private slots:
         QCOMPARE(instance.start(false), SingleInstance::Start::Registered);
         QSignalSpy spy(&instance, &SingleInstance::showRequested);
 
-        QLocalSocket socket;
-        socket.connectToServer(SocketOf(directory, QCoreApplication::applicationPid()));
-        QVERIFY(socket.waitForConnected(5000));
-        socket.write(message);
-        socket.flush();
+        const int fd = ConnectTo(SocketOf(directory, QCoreApplication::applicationPid()));
+        QVERIFY(fd >= 0);
+        // As much as the socket takes at once; the copy hangs up after the
+        // first few bytes anyway.
+        [[maybe_unused]] const ssize_t sent =
+            ::send(fd, message.constData(), std::size_t(message.size()), MSG_NOSIGNAL);
         if (message.size() >= qsizetype(sizeof("show\n") - 1)) {
             // A message's worth: the copy reads it, answers or not, and hangs
             // up; by then it has said whether to show.
-            QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState,
-                                      test::kLoadedMachineMs);
+            QTRY_VERIFY_WITH_TIMEOUT(HungUp(fd), test::kLoadedMachineMs);
         } else {
-            // Too short to be read: nothing may come of it.
+            // Too short to be read: nothing may come of it, and the copy
+            // hangs up once it has waited long enough.
             QTest::qWait(200);
-            socket.disconnectFromServer();
-            QTest::qWait(100);
+            QCOMPARE(spy.count(), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(HungUp(fd), test::kLoadedMachineMs);
         }
+        ::close(fd);
         QCOMPARE(spy.count(), shown);
+    }
+
+    // Only processes of this user are heard, even where another user could
+    // reach the socket: here the folder and the socket are opened to all.
+    void callerOfAnotherUserIsNotHeard()
+    {
+        if (::geteuid() != 0)
+            QSKIP("calling as another user needs root");
+        const QString directory = freshDirectory();
+        SingleInstance instance(directory);
+        QCOMPARE(instance.start(false), SingleInstance::Start::Registered);
+        QSignalSpy spy(&instance, &SingleInstance::showRequested);
+        const QString socket = SocketOf(directory, QCoreApplication::applicationPid());
+        const QByteArray top = QFile::encodeName(m_dir.path());
+        const auto closeAgain = qScopeGuard([top] { ::chmod(top.constData(), 0700); });
+        QCOMPARE(::chmod(top.constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(directory).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(socket).constData(), 0777), 0);
+
+        // The child says 0 when it was hung up on unanswered, 1 when it was
+        // answered, 2 when it could not even ask.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const int fd = ConnectTo(socket);
+            if (fd < 0 || ::send(fd, "show\n", 5, MSG_NOSIGNAL) != 5)
+                ::_exit(2);
+            ::_exit(AnswerOn(fd, test::kLoadedMachineMs).isEmpty() ? 0 : 1);
+        }
+        int status = -1;
+        bool ended = false;
+        QTRY_VERIFY_WITH_TIMEOUT(ended || (ended = ::waitpid(child, &status, WNOHANG) == child),
+                                 test::kLoadedMachineMs);
+        QVERIFY2(WIFEXITED(status), qPrintable(QString::number(status)));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(spy.count(), 0);
+    }
+
+    // Copies that are stopped (SIGSTOP) do not answer. Two starts that may
+    // not run beside another, made at the same moment, are both refused: a
+    // start that waits for a stopped copy must not keep the other from the
+    // start lock until it gives up and runs anyway. A stopped copy is alive,
+    // so its socket stays.
+    void stoppedCopiesAreSkipped_data()
+    {
+        QTest::addColumn<int>("stopped");
+        QTest::newRow("one stopped copy") << 1;
+        QTest::newRow("six stopped copies") << 6;
+    }
+
+    void stoppedCopiesAreSkipped()
+    {
+        QFETCH(int, stopped);
+        const QString directory = freshDirectory();
+        std::vector<std::unique_ptr<Copy>> copies;
+        for (int i = 0; i < stopped; ++i) {
+            copies.push_back(std::make_unique<Copy>());
+            QCOMPARE(copies.back()->start(directory, "beside"), QByteArray("running"));
+            QVERIFY(copies.back()->pause(true));
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 200;
+        Copy first, second;
+        QVERIFY(first.launch(directory, "alone", startAt));
+        QVERIFY(second.launch(directory, "alone", startAt));
+        QCOMPARE(first.readLine(), QByteArray("refused"));
+        QCOMPARE(second.readLine(), QByteArray("refused"));
+        qInfo("%d stopped: two refused starts took %lld ms from launch", stopped,
+              timer.elapsed() - 200);
+        for (const auto &copy : copies)
+            QVERIFY(!SocketOf(directory, copy->pid()).isEmpty());
+    }
+
+    // A caller of this user that opens connections by the thousand and says
+    // nothing: the copy holds a few at a time, closes idle ones, still comes
+    // to the front when asked, and ends normally, removing its socket.
+    void idleConnectionsAreCapped()
+    {
+        constexpr int kFlood = 1100;
+        constexpr int kUsualLimit = 1024;
+        rlimit files{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &files), 0);
+        if (files.rlim_max < rlim_t(kFlood + 100))
+            QSKIP("this test needs more open files than the hard limit allows");
+        const QString directory = freshDirectory();
+        Copy copy;
+        copy.limitOpenFiles(kUsualLimit);
+        QCOMPARE(copy.start(directory, "beside"), QByteArray("running"));
+        const QString socket = SocketOf(directory, copy.pid());
+        const int before = OpenFilesOf(copy.pid());
+        // This test's own end of the flood.
+        const rlimit saved = files;
+        files.rlim_cur = files.rlim_max;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &files), 0);
+
+        std::vector<int> idle;
+        for (int i = 0; i < kFlood; ++i) {
+            const int fd = ConnectSoon(socket);
+            if (fd < 0)
+                break;
+            idle.push_back(fd);
+        }
+        QCOMPARE(int(idle.size()), kFlood);
+        const int held = OpenFilesOf(copy.pid()) - before;
+        qInfo("%d idle connections: the copy holds %d descriptors more", kFlood, held);
+        QVERIFY2(held <= 16, qPrintable(QString::number(held)));
+
+        const int asking = ConnectSoon(socket);
+        QVERIFY(asking >= 0);
+        QCOMPARE(::send(asking, "show\n", 5, MSG_NOSIGNAL), ssize_t(5));
+        QCOMPARE(AnswerOn(asking, test::kLoadedMachineMs), QByteArray("shown\n"));
+        QCOMPARE(copy.readLine(), QByteArray("shown"));
+        ::close(asking);
+        // Every idle one is hung up on, the last ones by the idle timeout.
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(idle.cbegin(), idle.cend(), HungUp),
+                                 test::kLoadedMachineMs);
+        for (const int fd : idle)
+            ::close(fd);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+        QVERIFY(copy.stop());
+        QCOMPARE(copy.exitStatus(), 0);
+        QVERIFY(!QFileInfo::exists(socket));
     }
 };
 

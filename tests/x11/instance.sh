@@ -128,6 +128,30 @@ for round in 1 2 3; do
     kill -9 $p $q 2>/dev/null; wait $p $q 2>/dev/null
 done
 
+# --- copies that are stopped (SIGSTOP) do not answer ------------------------------
+# Two starts that may not run beside another, with six stopped copies running:
+# both end, neither shows a window, and neither waits long for the stopped ones.
+set_double_boot False
+stopped=()
+for _ in 1 2 3 4 5 6; do
+    "$program" & stopped+=($!)
+    window_of $! Dayglass >/dev/null || fail "a copy to be stopped shows"
+done
+kill -STOP "${stopped[@]}"
+set_double_boot True
+begin=$(date +%s%3N)
+"$program" & p=$!
+"$program" & q=$!
+check "with six stopped copies, a start that may not run beside them ends" 'ends_soon $p'
+check "and ends with status 0" '[[ $code == 0 ]]'
+check "so does a second one started with it" 'ends_soon $q'
+check "with status 0 too" '[[ $code == 0 ]]'
+echo "six stopped copies: two refused starts ended $(( $(date +%s%3N) - begin )) ms after their launch"
+check "neither showed a window" \
+    '! xdotool search --onlyvisible --pid $p >/dev/null 2>&1 && ! xdotool search --onlyvisible --pid $q >/dev/null 2>&1'
+kill -CONT "${stopped[@]}"
+kill -9 "${stopped[@]}" 2>/dev/null; wait "${stopped[@]}" 2>/dev/null
+
 # --- no runtime directory: the lock is in ~/.cache, private -----------------------
 unset XDG_RUNTIME_DIR
 "$program" & d=$!

@@ -120,4 +120,26 @@ kill -TERM $pid
 wait_for_end $pid
 check "the second run ends with status 0 too" '[[ $code == 0 ]]'
 
+# --- a storm of ending signals: the first starts the exit, the rest are ignored --
+storm_rounds=5 by_signal=0 left=0
+for _ in $(seq $storm_rounds); do
+    on_fixed_clock "$program" 2>/dev/null &
+    pid=$!
+    window_of $pid Dayglass >/dev/null || fail "the calendar shows before the storm"
+    storms=()
+    for s in TERM HUP INT; do
+        ( while kill -$s $pid 2>/dev/null; do :; done ) &
+        storms+=($!)
+    done
+    wait_for_end $pid
+    wait "${storms[@]}" 2>/dev/null
+    [[ $code == 0 ]] || by_signal=$((by_signal + 1))
+    [[ -z $(find "$XDG_RUNTIME_DIR/Dayglass" -name 'show-*') ]] || left=$((left + 1))
+    find "$XDG_RUNTIME_DIR/Dayglass" -name 'show-*' -delete
+done
+echo "signal storm: $by_signal of $storm_rounds rounds did not end with status 0, $left left a socket"
+check "every round of a signal storm ends with status 0" '(( by_signal == 0 ))'
+check "no round of a signal storm leaves its socket behind" '(( left == 0 ))'
+check "after the storms no lock is left behind" lock_released
+
 [[ $failures == 0 ]]
