@@ -238,13 +238,21 @@ qint64 MillisecondsSinceChange(const FileStamp &stamp)
            (static_cast<qint64>(now.tv_nsec) - stamp.changedNanoseconds) / 1000000;
 }
 
+// Whether a month's bytes look like a file still being written: nothing
+// yet, or a last line without its line break.
+bool LooksCutShort(const QByteArray &bytes)
+{
+    return bytes.isEmpty() || !bytes.endsWith('\n');
+}
+
 bool SameRead(const FileRead &a, const FileRead &b)
 {
     return a.Result == b.Result && a.Stamp == b.Stamp && a.Bytes == b.Bytes;
 }
 
 // Reads `path` until a read is taken from a file left alone for
-// times.QuietMs, or gives the same file as a read at least that long before
+// times.QuietMs (CutQuietMs when it looks cut short), or gives the same file
+// as a read at least that long before
 // it, or is of `known`, a file this program wrote whole; a torn read is done
 // again after a short pause. Gives up with Failed after times.LimitMs.
 FileRead ReadSettledFile(const QString &path, const SettleTimes &times, const FileStamp *known)
@@ -263,15 +271,18 @@ FileRead ReadSettledFile(const QString &path, const SettleTimes &times, const Fi
         int pause = kTornPauseMs;
         if (read.Result == FileRead::Outcome::Read) {
             const qint64 age = MillisecondsSinceChange(read.Stamp);
-            if (age >= times.QuietMs || (known && known->exists && read.Stamp == *known))
+            if (known && known->exists && read.Stamp == *known)
                 return read;
-            if (earlier && SameRead(*earlier, read) && clock.elapsed() - earlierAt >= times.QuietMs)
+            const int quiet = LooksCutShort(read.Bytes) ? times.CutQuietMs : times.QuietMs;
+            if (age >= quiet)
+                return read;
+            if (earlier && SameRead(*earlier, read) && clock.elapsed() - earlierAt >= quiet)
                 return read;
             if (!earlier || !SameRead(*earlier, read)) {
                 earlier = read;
                 earlierAt = clock.elapsed();
             }
-            pause = static_cast<int>(std::clamp<qint64>(times.QuietMs - age, 1, times.QuietMs));
+            pause = static_cast<int>(std::clamp<qint64>(quiet - age, 1, times.QuietMs));
         }
         if (clock.elapsed() >= times.LimitMs)
             return Failed(QStringLiteral(u"ほかのプログラムが書き込み続けていて、%1 秒たっても書き終わりません")
@@ -378,9 +389,11 @@ bool IsStillFileRead(const QString &path, const NotesRead &expected, bool displa
 // name: if it is not the month that was read, the two are swapped back. What
 // stays open is a second outside change within the microseconds between
 // the two swaps, and a writer that had the old file open before the swap and
-// writes to it only after the check that follows it. Where the file system
+// writes to it only after the checks that follow it. Where the file system
 // cannot exchange names, a plain rename follows the check, and the instant
 // between the two stays open.
+constexpr useconds_t kSecondLookUs = 1000;
+
 WriteResult SwapInChecked(const QByteArray &temp, const QByteArray &target, const NotesRead &expected)
 {
     const QString targetPath = QFile::decodeName(target);
@@ -394,7 +407,12 @@ WriteResult SwapInChecked(const QByteArray &temp, const QByteArray &target, cons
         if (errno == EEXIST)
             return WriteOutcomeOf(WriteOutcome::Changed);
     } else if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
-        if (IsStillFileRead(QFile::decodeName(temp), expected, true))
+        // A writer whose open of the old file began just before the swap
+        // truncates it only a moment later: the second look, a millisecond
+        // on, catches that too.
+        const QString displaced = QFile::decodeName(temp);
+        if (IsStillFileRead(displaced, expected, true) &&
+            (::usleep(kSecondLookUs), IsFileRead(StampOf(displaced), expected.Stamp)))
             return WriteOutcomeOf(WriteOutcome::Written); // the caller removes the old month at `temp`
         if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
             WriteResult kept = WriteFailed(QStringLiteral(u"ほかのプログラムが書き換えた内容は %1 に残してあります: %2")

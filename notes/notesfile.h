@@ -64,8 +64,13 @@ struct SettleTimes
     // left alone this long, or once a read this long after an earlier one
     // gives the same file, byte for byte (for a clock that runs ahead of ours).
     int QuietMs = 50;
+    // The same for a file that looks cut short: empty, or ending inside a
+    // line. Every month the program writes ends with a line break, and so do
+    // the files of the usual editors; a writer that stops for a while in the
+    // middle of the file is given this long to go on.
+    int CutQuietMs = 1000;
     // A file that does not settle within this time is refused for now.
-    int LimitMs = 2000;
+    int LimitMs = 3000;
 };
 
 struct NotesRead

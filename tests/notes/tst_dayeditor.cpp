@@ -413,7 +413,7 @@ void TestDayEditor::copiesSavingAtOnceLoseNothing()
         DayEditor editor(dir);
         // Each save finds the month the other just wrote: no outside writer
         // tears it, so there is no need to wait for it to settle.
-        editor.SetSettleTimes({1, 2000});
+        editor.SetSettleTimes({1, 1, 2000});
         for (int i = 1; i <= kSaves; ++i) {
             if (!editor.OpenDay(kNovember1997, day).Ok)
                 return 2;

@@ -566,7 +566,7 @@ void TestNotesFile::fileThatNeverSettlesRefused()
 
     QElapsedTimer clock;
     clock.start();
-    const NotesRead read = ReadDayNotes(path, {20, 300});
+    const NotesRead read = ReadDayNotes(path, {20, 20, 300});
     QVERIFY(!read.Load.Ok);
     QVERIFY2(read.Load.Error.contains(path), qPrintable(read.Load.Error));
     QVERIFY(writerGoesOn.waits() > 1);
@@ -581,7 +581,7 @@ void TestNotesFile::settledFileReadAtOnce()
     QVERIFY(WriteBytes(path, EncodeDayNotes(MonthWith({{1, "a"}}))));
     QThread::msleep(40);
     const WaitHook hook([](int) {});
-    const NotesRead read = ReadDayNotes(path, {20, 300});
+    const NotesRead read = ReadDayNotes(path, {20, 20, 300});
     QVERIFY(read.Load.Ok);
     QCOMPARE(read.Load.Notes(1), QStringLiteral("a"));
     QCOMPARE(hook.waits(), 0);
