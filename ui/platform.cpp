@@ -73,6 +73,11 @@ bool BeginWindowDrag(QWidget *window, const QPoint &pressGlobal)
         return false;
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return false;
+    // sway starts a move from where the pointer is when it gets the request,
+    // not from the press, so the window would trail the pointer by the drag
+    // distance; there the window is moved by hand, through sway's commands.
+    if (OnCommandedCompositor())
+        return false;
     if (OnX11())
         return StartX11Move(window, pressGlobal);
     // Elsewhere the system move starts from the pointer as it is now: the
@@ -80,6 +85,14 @@ bool BeginWindowDrag(QWidget *window, const QPoint &pressGlobal)
     if (QGuiApplication::platformName() != QLatin1String("wayland"))
         window->move(window->pos() + (QCursor::pos() - pressGlobal));
     return handle->startSystemMove();
+}
+
+void MoveTopLevel(QWidget *window, const QPoint &topLeft)
+{
+    if (OnX11())
+        MoveX11Window(window, topLeft);
+    else
+        window->move(topLeft);
 }
 
 void SetInputMethodMode(QWidget *field, int mode)

@@ -34,6 +34,11 @@ bool IsStayOnTop(const QWidget *window);
 // the window itself.
 bool BeginWindowDrag(QWidget *window, const QPoint &pressGlobal);
 
+// Moves a top-level window so its top-left is at `topLeft` (global), where
+// the window system lets the program place its windows; where the
+// compositor places them itself but takes commands (sway), through those.
+void MoveTopLevel(QWidget *window, const QPoint &topLeft);
+
 // Input-method mode of a text field: 4 asks for full-width hiragana input,
 // 0 leaves the choice to the user. On Windows this sets the input method's
 // conversion mode; elsewhere mode 4 enables input-method composition for the

@@ -35,7 +35,7 @@ bool WindowDragger::move(const QMouseEvent *event)
         m_state = State::ByHand;
     }
     if (m_state == State::ByHand)
-        m_window->move(m_windowAtPress + (global - m_pressGlobal));
+        MoveTopLevel(m_window, m_windowAtPress + (global - m_pressGlobal));
     return true;
 }
 

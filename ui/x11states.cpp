@@ -8,11 +8,20 @@
 #include <QWindow>
 
 #ifdef DAYGLASS_HAVE_XCB
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -161,24 +170,161 @@ bool WindowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_
     const int count = xcb_get_property_value_length(reply.get()) / 4;
     return std::find(values, values + count, wanted) != values + count;
 }
+
+// sway's command socket, as it names it to the programs that run under it.
+QByteArray SwaySocket()
+{
+    return qgetenv("SWAYSOCK");
+}
+
+bool WriteAll(int fd, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t got = ::recv(fd, data, size, 0);
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Runs one command on sway's socket and waits for its answer, at most a
+// second; true when sway reports that it ran.
+bool SwayCommand(const QByteArray &command)
+{
+    const QByteArray path = SwaySocket();
+    sockaddr_un address{};
+    if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof(address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const std::unique_ptr<const int, void (*)(const int *)> closer(&fd,
+                                                                   [](const int *f) { ::close(*f); });
+    const timeval limit{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return false;
+
+    // A message is the magic string, the payload's length and the message
+    // type (0: run a command), both in the machine's byte order, then the
+    // payload.
+    constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
+    QByteArray message(kMagic, sizeof kMagic);
+    const std::uint32_t header[2] = {static_cast<std::uint32_t>(command.size()), 0};
+    message.append(reinterpret_cast<const char *>(header), sizeof header);
+    message.append(command);
+    if (!WriteAll(fd, message.constData(), static_cast<std::size_t>(message.size())))
+        return false;
+
+    char answerHeader[sizeof kMagic + sizeof header];
+    if (!ReadAll(fd, answerHeader, sizeof answerHeader) ||
+        std::memcmp(answerHeader, kMagic, sizeof kMagic) != 0)
+        return false;
+    std::uint32_t length = 0;
+    std::memcpy(&length, answerHeader + sizeof kMagic, sizeof length);
+    if (length > (1u << 20))
+        return false;
+    QByteArray answer(static_cast<qsizetype>(length), Qt::Uninitialized);
+    if (!ReadAll(fd, answer.data(), length))
+        return false;
+    // One result for each command run: [{"success": true}, ...].
+    const QJsonArray results = QJsonDocument::fromJson(answer).array();
+    return !results.isEmpty() && std::all_of(results.begin(), results.end(), [](const auto &r) {
+        return r.toObject().value(QLatin1String("success")).toBool();
+    });
+}
+
+// Asks sway to put the window's top-left at `topLeft` (device-independent
+// pixels). sway names an X11 window by its X id.
+bool SwayPlace(const QWidget *window, const QPoint &topLeft)
+{
+    const xcb_window_t id = NativeId(window);
+    if (id == XCB_WINDOW_NONE)
+        return false;
+    const qreal ratio = window->devicePixelRatioF();
+    return SwayCommand(QStringLiteral("[id=%1] move absolute position %2 px %3 px")
+                           .arg(id)
+                           .arg(qRound(topLeft.x() * ratio))
+                           .arg(qRound(topLeft.y() * ratio))
+                           .toLatin1());
+}
 #else
 void WriteStatesBeforeMap(const QWidget *) {}
 void RequestStayOnTop(const QWidget *, bool) {}
+bool SwayPlace(const QWidget *, const QPoint &) { return false; }
 #endif
 
 // The widget's show event comes just before Qt maps its native window; the
 // queued call runs once the map has been asked for.
+//
+// Under a compositor that places windows itself (OnCommandedCompositor), it
+// also keeps the window where the program put it: the program's own moves
+// and resizes come as events Qt sends itself, the compositor's placing as
+// events from the server. Each time the program places or sizes the window,
+// the compositor's next placing is undone through its commands, until the
+// window stands where the program wanted; a move the user makes later
+// through the compositor stays.
 class StateKeeper : public QObject
 {
 public:
-    explicit StateKeeper(QWidget *window) : QObject(window), m_window(window) {}
+    explicit StateKeeper(QWidget *window)
+        : QObject(window), m_window(window), m_commanded(OnCommandedCompositor())
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
-            WriteStatesBeforeMap(m_window);
-            QMetaObject::invokeMethod(this, &StateKeeper::afterMap, Qt::QueuedConnection);
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!event->spontaneous()) {
+                WriteStatesBeforeMap(m_window);
+                QMetaObject::invokeMethod(this, &StateKeeper::afterMap, Qt::QueuedConnection);
+                want(m_window->pos());
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (!event->spontaneous()) {
+                if (m_window->isVisible())
+                    want(m_window->pos());
+            } else if (event->type() == QEvent::Move) {
+                placedByCompositor();
+            }
+            break;
+        default: break;
         }
+        return false;
+    }
+
+    // The program moves the window to `topLeft` through the compositor.
+    bool place(const QPoint &topLeft)
+    {
+        want(topLeft);
+        if (!m_commanded || !m_window->isVisible())
+            return false;
+        ++m_attempts;
+        if (SwayPlace(m_window, topLeft))
+            return true;
+        m_placing = false;
         return false;
     }
 
@@ -189,8 +335,44 @@ private:
             RequestStayOnTop(m_window, true);
     }
 
+    void want(const QPoint &topLeft)
+    {
+        if (!m_commanded)
+            return;
+        m_wanted = topLeft;
+        m_placing = true;
+        m_attempts = 0;
+    }
+
+    void placedByCompositor()
+    {
+        if (!m_commanded || !m_placing || !m_window->isVisible())
+            return;
+        if (m_window->pos() == m_wanted) {
+            m_placing = false;
+            return;
+        }
+        // A compositor that will not put the window there (off its outputs,
+        // a tiled window) is not asked again and again.
+        if (m_attempts >= kMaxAttempts || !SwayPlace(m_window, m_wanted)) {
+            m_placing = false;
+            return;
+        }
+        ++m_attempts;
+    }
+
+    static constexpr int kMaxAttempts = 4;
     QWidget *m_window;
+    const bool m_commanded;
+    QPoint m_wanted;
+    bool m_placing = false;
+    int m_attempts = 0;
 };
+
+StateKeeper *KeeperOf(QWidget *window)
+{
+    return window->findChild<StateKeeper *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 } // namespace
 
@@ -222,6 +404,23 @@ void SetX11StayOnTop(QWidget *window, bool on)
 bool IsX11StayOnTop(const QWidget *window)
 {
     return window->property(kStayOnTopProperty).toBool();
+}
+
+bool OnCommandedCompositor()
+{
+#ifdef DAYGLASS_HAVE_XCB
+    return OnX11() && !SwaySocket().isEmpty();
+#else
+    return false;
+#endif
+}
+
+void MoveX11Window(QWidget *window, const QPoint &topLeft)
+{
+    StateKeeper *keeper = KeeperOf(window);
+    if (keeper && keeper->place(topLeft))
+        return;
+    window->move(topLeft);
 }
 
 bool StartX11Move(QWidget *window, const QPoint &pressGlobal)

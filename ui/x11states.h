@@ -25,6 +25,18 @@ void SetX11StayOnTop(QWidget *window, bool on);
 // What SetX11StayOnTop last asked for `window`.
 bool IsX11StayOnTop(const QWidget *window);
 
+// True when the X server is the XWayland of a compositor that places X11
+// windows itself and takes commands on a socket instead (sway). Such a
+// compositor centres a floating window at its map and at every size or
+// position it asks for; the program then places its windows through the
+// compositor's commands.
+bool OnCommandedCompositor();
+
+// Moves `window`'s top-left to `topLeft` (global, device-independent pixels)
+// and keeps it there through the compositor's own placing; elsewhere the same
+// as QWidget::move.
+void MoveX11Window(QWidget *window, const QPoint &topLeft);
+
 // Hands the left-button press that went down at `pressGlobal` (global,
 // device-independent pixels) to the window manager, which moves the window
 // with the pointer from there until the button is released: the window ends

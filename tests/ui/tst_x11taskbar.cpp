@@ -177,7 +177,11 @@ private slots:
                  "taskbar_mode = single_desktop\n"
                  "task_text = 1\n"
                  "task_icon = 1\n"
-                 "autohide = 0\n");
+                 "autohide = 0\n"
+                 // A panel of the screen's own depth: under a compositing
+                 // manager (kwin) tint2 would take a 32-bit visual, which
+                 // the screen grab cannot read.
+                 "disable_transparency = 1\n");
         rc.close();
         m_taskbar.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_taskbar.setStandardOutputFile(QProcess::nullDevice());

@@ -72,7 +72,11 @@ private slots:
         QVERIFY(calendar);
         QVERIFY(netWmState(calendar.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
         QVERIFY(netWmState(calendar.get()).contains("_NET_WM_STATE_SKIP_PAGER"));
-        QVERIFY(test::XProp(calendar.get(), "_NET_FRAME_EXTENTS").contains("= 0, 0, 0, 0"));
+        // No frame: the extents are zero, or unset (mutter and kwin set
+        // none on a window they do not decorate).
+        const QString extents = test::XProp(calendar.get(), "_NET_FRAME_EXTENTS");
+        QVERIFY2(extents.contains("= 0, 0, 0, 0") || extents.contains("not found"),
+                 qPrintable(extents));
         const QRect geometry = serverGeometry(calendar.get());
         const QScreen *screen = ScreenOf(calendar.get());
         QCOMPARE(geometry.size(), QSize(TwipsToPixels(1550, screen), TwipsToPixels(1755, screen)));
