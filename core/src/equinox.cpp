@@ -93,11 +93,21 @@ constexpr double kJulianDayOfOleZero = 2415018.5;    // 1899-12-30 00:00
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kArcsecond = kDegree / 3600.0;
 
-double SumSeries(std::span<const SeriesTerm> terms, double tau)
+// A series' value and its rate per millennium at `tau`.
+struct SeriesValue
 {
-    double sum = 0;
-    for (const SeriesTerm &term : terms)
-        sum += term.a * std::cos(term.b + term.c * tau);
+    double value = 0;
+    double rate = 0;
+};
+
+SeriesValue SumSeries(std::span<const SeriesTerm> terms, double tau)
+{
+    SeriesValue sum;
+    for (const SeriesTerm &term : terms) {
+        const double angle = term.b + term.c * tau;
+        sum.value += term.a * std::cos(angle);
+        sum.rate -= term.a * term.c * std::sin(angle);
+    }
     return sum;
 }
 
@@ -116,19 +126,31 @@ std::span<const SeriesTerm> Part(std::span<const SeriesTerm> terms, Series part,
 }
 
 // The Sun's apparent geocentric longitude at `jde` (terrestrial time), in
-// radians, not reduced to one turn.
-double ApparentSolarLongitude(double jde, Series part)
+// radians, not reduced to one turn, and its speed in radians per day (from
+// the series alone: nutation and aberration change it by under a millionth).
+struct SolarLongitude
+{
+    double longitude = 0;
+    double speedPerDay = 0;
+};
+
+SolarLongitude ApparentSolarLongitude(double jde, Series part)
 {
     const double tau = (jde - kJ2000) / 365250.0; // Julian millennia
     const double t = tau * 10.0;                  // Julian centuries
     const std::array<std::span<const SeriesTerm>, 6> series{kL0, kL1, kL2, kL3, kL4, kL5};
+    // L = sum of tau^n S_n(tau), and its derivative, by Horner's rule.
     double heliocentric = 0;
-    for (std::size_t power = series.size(); power-- > 0;)
-        heliocentric = heliocentric * tau +
-                       SumSeries(Part(series[power], part, kLeadingTerms[power]), tau);
+    double rate = 0;
+    for (std::size_t power = series.size(); power-- > 0;) {
+        const SeriesValue term = SumSeries(Part(series[power], part, kLeadingTerms[power]), tau);
+        rate = rate * tau + heliocentric + term.rate;
+        heliocentric = heliocentric * tau + term.value;
+    }
     heliocentric *= 1e-8;
-    const double radius =
-        (SumSeries(Part(kR0, part, 2), tau) + SumSeries(Part(kR1, part, 1), tau) * tau) * 1e-8;
+    const double radius = (SumSeries(Part(kR0, part, 2), tau).value +
+                           SumSeries(Part(kR1, part, 1), tau).value * tau) *
+                          1e-8;
 
     // Geocentric, in the FK5 frame (Meeus 25.9: -0.09033" in longitude).
     const double sun = heliocentric + std::numbers::pi - 0.09033 * kArcsecond;
@@ -140,7 +162,7 @@ double ApparentSolarLongitude(double jde, Series part)
                              0.23 * std::sin(2 * moonMean) + 0.21 * std::sin(2 * node)) *
                             kArcsecond;
     const double aberration = -20.4898 * kArcsecond / radius;
-    return sun + nutation + aberration;
+    return {sun + nutation + aberration, rate * 1e-8 / 365250.0};
 }
 
 // Meeus's mean equinox of table 27.B, a starting point within an hour or so
@@ -161,17 +183,6 @@ OleDate JstOf(double jde, int year, Equinox which)
     return universal + 9.0 / 24.0 - kJulianDayOfOleZero;
 }
 
-// The Sun's speed in longitude at `jde`, radians per day, from the mean
-// motion and the leading term of the eccentricity: within a thousandth.
-double SolarSpeedPerDay(double jde)
-{
-    const double tau = (jde - kJ2000) / 365250.0;
-    const SeriesTerm &main = kL0[1];
-    const double perMillennium =
-        kL1[0].a - main.a * main.c * std::sin(main.b + main.c * tau);
-    return perMillennium * 1e-8 / 365250.0;
-}
-
 // How far the moment from the leading terms may lie from the whole series'
 // moment. Measured over 1948-9999: under 3 minutes to 3900, under 6 to 6400,
 // then growing to 51 minutes by 9999 as the dropped terms' powers of time
@@ -182,19 +193,19 @@ double ShortSeriesMarginDays(int year)
     return minutes / 1440.0;
 }
 
-// Newton steps on the longitude from `jde`: two or three bring the moment
-// within a tenth of a second of where the series puts it.
+// Newton steps on the longitude from `jde`. With the series' own speed, a
+// step of a fifth of a day leaves the moment within a second (the Sun's
+// speed changes by under a thousandth a day), so most years take one step
+// and the far ones, whose mean equinox is further off, two.
 double SolveEquinox(double jde, Equinox which, Series part)
 {
     const double target = which == Equinox::Vernal ? 0.0 : std::numbers::pi;
     for (int step = 0; step < 8; ++step) {
-        const double offset = std::remainder(ApparentSolarLongitude(jde, part) - target,
-                                             2 * std::numbers::pi);
-        const double correction = offset / SolarSpeedPerDay(jde);
+        const SolarLongitude sun = ApparentSolarLongitude(jde, part);
+        const double offset = std::remainder(sun.longitude - target, 2 * std::numbers::pi);
+        const double correction = offset / sun.speedPerDay;
         jde -= correction;
-        // The speed is right to a thousandth, so after a step under a minute
-        // and a half the moment is within a tenth of a second.
-        if (std::abs(correction) < 1e-3)
+        if (std::abs(correction) < 0.2)
             break;
     }
     return jde;

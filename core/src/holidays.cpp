@@ -90,11 +90,10 @@ void CheckHoliday(CalendarState &state, MonthGrid &grid, const Preferences &pref
     if (prefs.HolidayLaw) {
         // The law's days, substitute and in-between days included, with no
         // moving of marks: a holiday on a Sunday shows as the Sunday itself.
-        const MonthHolidayNames names = LawHolidaysOfMonth(year, month);
-        const int days = DaysInMonthOf(year, month);
-        for (int day = 1; day <= days; ++day) {
+        const std::uint32_t days = LawHolidayDays(year, month);
+        for (int day = 1; day <= 31; ++day) {
             const int cell = CellOfDay(state.FirstCell, day);
-            if (!names[static_cast<std::size_t>(day)].empty() && IsDayCell(cell))
+            if ((days >> day & 1) != 0 && IsDayCell(cell))
                 grid.Day(cell).ForeColor = prefs.HolidayColor;
         }
         return;

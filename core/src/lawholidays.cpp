@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace dayglass {
@@ -206,57 +207,89 @@ std::pair<int, int> DayRange(const LawRule &rule)
 constexpr int kMargin = 4;
 constexpr int kWindowDays = 31 + 2 * kMargin;
 
+// The rules of each month, as indexes into kLawRules, so a month looks only
+// at its own rules and its neighbours'.
+constexpr std::size_t kMostRulesInAMonth = 8;
+struct MonthRules
+{
+    std::array<std::uint8_t, kMostRulesInAMonth> index{};
+    std::size_t count = 0;
+};
+constexpr std::array<MonthRules, 13> kRulesByMonth = [] {
+    std::array<MonthRules, 13> byMonth{};
+    for (std::size_t i = 0; i < std::size(kLawRules); ++i) {
+        MonthRules &month = byMonth[static_cast<std::size_t>(kLawRules[i].Month)];
+        month.index[month.count++] = static_cast<std::uint8_t>(i);
+    }
+    return byMonth;
+}();
+static_assert(std::size(kLawRules) < 255);
+
+// What a day of the window is: nothing, a holiday of a rule, a substitute
+// holiday or a day between two holidays.
+enum class Mark : std::uint8_t
+{
+    None,
+    Rule,
+    Substitute,
+    Between
+};
+
 struct Window
 {
-    int year = 0; // the month the window is centred on
+    int year = 0;  // the month the window is centred on
     int month = 0;
-    int daysBefore = 0; // days of the month before it
+    int days = 0;  // days of that month
     long first = 0; // serial day of index 0
     int size = 0;
-    std::array<const LawRule *, kWindowDays> holiday{};
-    std::array<std::string_view, kWindowDays> name{};
+    std::array<Mark, kWindowDays> mark{};
+    std::array<std::uint8_t, kWindowDays> rule{}; // for Mark::Rule: index into kLawRules
 };
 
 // The year in which `rule` may fall inside the window, or 0 when it cannot.
 // Works on months and days alone, so the rules of other months cost no date
 // arithmetic (an equinox is costly to compute).
-int CandidateYear(const LawRule &rule, const Window &window)
+int CandidateYear(const LawRule &rule, const Window &window, int daysBefore)
 {
     const auto [low, high] = DayRange(rule);
     if (rule.Month == window.month)
         return window.year;
-    const int before = window.month == 1 ? 12 : window.month - 1;
-    const int after = window.month == 12 ? 1 : window.month + 1;
-    if (rule.Month == before) {
-        return high > window.daysBefore - kMargin ? window.year - (window.month == 1) : 0;
-    }
-    if (rule.Month == after && low <= kMargin)
-        return window.month == 12 ? window.year + 1 : window.year;
+    if (rule.Month == (window.month == 1 ? 12 : window.month - 1))
+        return high > daysBefore - kMargin ? window.year - (window.month == 1) : 0;
+    if (low <= kMargin)
+        return window.year + (window.month == 12);
     return 0;
 }
 
-void MarkRules(Window &window)
+void MarkRules(Window &window, int daysBefore)
 {
     const long last = window.first + window.size - 1;
-    for (const LawRule &rule : kLawRules) {
-        const int year = CandidateYear(rule, window);
-        if (year == 0)
-            continue;
-        const long date = RuleDate(rule, year);
-        if (date < window.first || date > last || date < kLawInForce)
-            continue;
-        const auto index = static_cast<std::size_t>(date - window.first);
-        if (!window.holiday[index]) {
-            window.holiday[index] = &rule;
-            window.name[index] = rule.Name;
+    const int before = window.month == 1 ? 12 : window.month - 1;
+    const int after = window.month == 12 ? 1 : window.month + 1;
+    for (const int month : {before, window.month, after}) {
+        const MonthRules &rules = kRulesByMonth[static_cast<std::size_t>(month)];
+        for (std::size_t r = 0; r < rules.count; ++r) {
+            const LawRule &rule = kLawRules[rules.index[r]];
+            const int year = CandidateYear(rule, window, daysBefore);
+            if (year == 0)
+                continue;
+            const long date = RuleDate(rule, year);
+            if (date < window.first || date > last || date < kLawInForce)
+                continue;
+            const auto index = static_cast<std::size_t>(date - window.first);
+            if (window.mark[index] == Mark::None) {
+                window.mark[index] = Mark::Rule;
+                window.rule[index] = rules.index[r];
+            }
         }
     }
 }
 
 bool Counts(const Window &window, int index)
 {
-    return index >= 0 && index < window.size && window.holiday[static_cast<std::size_t>(index)] &&
-           window.holiday[static_cast<std::size_t>(index)]->Counts;
+    const auto i = static_cast<std::size_t>(index);
+    return index >= 0 && index < window.size && window.mark[i] == Mark::Rule &&
+           kLawRules[window.rule[i]].Counts;
 }
 
 void MarkSubstitutes(Window &window)
@@ -272,12 +305,13 @@ void MarkSubstitutes(Window &window)
         case SubstituteRule::NextDay:
             break;
         case SubstituteRule::NextFreeDay:
-            while (target < window.size && window.holiday[static_cast<std::size_t>(target)])
+            while (target < window.size &&
+                   window.mark[static_cast<std::size_t>(target)] == Mark::Rule)
                 ++target;
             break;
         }
-        if (target < window.size && window.name[static_cast<std::size_t>(target)].empty())
-            window.name[static_cast<std::size_t>(target)] = kSubstituteName;
+        if (target < window.size && window.mark[static_cast<std::size_t>(target)] == Mark::None)
+            window.mark[static_cast<std::size_t>(target)] = Mark::Substitute;
     }
 }
 
@@ -285,7 +319,7 @@ void MarkBetweenDays(Window &window)
 {
     for (int i = 1; i + 1 < window.size; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        if (!window.name[index].empty() || !Counts(window, i - 1) || !Counts(window, i + 1))
+        if (window.mark[index] != Mark::None || !Counts(window, i - 1) || !Counts(window, i + 1))
             continue;
         const long date = window.first + i;
         switch (PeriodAt(kBetweenPeriods, date).between) {
@@ -293,13 +327,49 @@ void MarkBetweenDays(Window &window)
             break;
         case BetweenRule::WeekdaysOnly:
             if (WeekdayOfSerial(date) != 1)
-                window.name[index] = kBetweenName;
+                window.mark[index] = Mark::Between;
             break;
         case BetweenRule::AnyDay:
-            window.name[index] = kBetweenName;
+            window.mark[index] = Mark::Between;
             break;
         }
     }
+}
+
+// The month's window with every holiday marked; empty before the law.
+Window MarkedMonth(int year, int month)
+{
+    Window window;
+    if (year < kLawFirstYear || month < 1 || month > 12)
+        return window;
+    window.year = year;
+    window.month = month;
+    const long monthFirst = SerialOf(year, month, 1);
+    window.days = static_cast<int>(SerialOf(year + month / 12, month % 12 + 1, 1) - monthFirst);
+    const auto daysBefore =
+        static_cast<int>(monthFirst - SerialOf(year - (month == 1), month == 1 ? 12 : month - 1, 1));
+    window.first = monthFirst - kMargin;
+    window.size = window.days + 2 * kMargin;
+    MarkRules(window, daysBefore);
+    MarkSubstitutes(window);
+    MarkBetweenDays(window);
+    return window;
+}
+
+std::string_view NameOf(const Window &window, int day)
+{
+    const auto index = static_cast<std::size_t>(kMargin + day - 1);
+    switch (window.mark[index]) {
+    case Mark::None:
+        break;
+    case Mark::Rule:
+        return kLawRules[window.rule[index]].Name;
+    case Mark::Substitute:
+        return kSubstituteName;
+    case Mark::Between:
+        return kBetweenName;
+    }
+    return {};
 }
 
 } // namespace
@@ -317,31 +387,29 @@ int LawEquinoxDay(int year, Equinox which)
 MonthHolidayNames LawHolidaysOfMonth(int year, int month)
 {
     MonthHolidayNames names{};
-    if (year < kLawFirstYear)
-        return names;
-    Window window;
-    window.year = year;
-    window.month = month;
-    const long monthFirst = SerialOf(year, month, 1);
-    const int days = static_cast<int>(SerialOf(year + month / 12, month % 12 + 1, 1) - monthFirst);
-    window.daysBefore =
-        static_cast<int>(monthFirst - SerialOf(year - (month == 1), month == 1 ? 12 : month - 1, 1));
-    window.first = monthFirst - kMargin;
-    window.size = days + 2 * kMargin;
-    MarkRules(window);
-    MarkSubstitutes(window);
-    MarkBetweenDays(window);
-    for (int day = 1; day <= days; ++day)
-        names[static_cast<std::size_t>(day)] =
-            window.name[static_cast<std::size_t>(kMargin + day - 1)];
+    const Window window = MarkedMonth(year, month);
+    for (int day = 1; day <= window.days; ++day)
+        names[static_cast<std::size_t>(day)] = NameOf(window, day);
     return names;
+}
+
+std::uint32_t LawHolidayDays(int year, int month)
+{
+    const Window window = MarkedMonth(year, month);
+    std::uint32_t days = 0;
+    for (int day = 1; day <= window.days; ++day) {
+        if (window.mark[static_cast<std::size_t>(kMargin + day - 1)] != Mark::None)
+            days |= std::uint32_t{1} << day;
+    }
+    return days;
 }
 
 std::string_view LawHolidayName(int year, int month, int day)
 {
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonthOf(year, month))
+    const Window window = MarkedMonth(year, month);
+    if (day < 1 || day > window.days)
         return {};
-    return LawHolidaysOfMonth(year, month)[static_cast<std::size_t>(day)];
+    return NameOf(window, day);
 }
 
 } // namespace dayglass

@@ -22,6 +22,7 @@ private slots:
     void projectedEquinoxes_data();
     void projectedEquinoxes();
     void quickEquinoxDayIsTheComputedDay();
+    void paintedDaysAreTheNamedDays();
     void lawRulesPaintAndName_data();
     void lawRulesPaintAndName();
 };
@@ -218,6 +219,25 @@ void TestLawHolidays::quickEquinoxDayIsTheComputedDay()
         }
     }
     QCOMPARE(mismatches, 0);
+}
+
+// The calendar paints from the days' mask and names from the list; the two
+// must tell the same days, and the list only real days of the month.
+void TestLawHolidays::paintedDaysAreTheNamedDays()
+{
+    for (int year = kLawFirstYear - 1; year <= 2200; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const std::uint32_t painted = LawHolidayDays(year, month);
+            const MonthHolidayNames names = LawHolidaysOfMonth(year, month);
+            for (int day = 0; day <= 31; ++day) {
+                const bool named = day >= 1 && !names[static_cast<std::size_t>(day)].empty();
+                if (named != ((painted >> day & 1) != 0))
+                    QFAIL(qPrintable(QStringLiteral("%1-%2-%3").arg(year).arg(month).arg(day)));
+                if (named)
+                    QVERIFY(day <= DaysInMonthOf(year, month));
+            }
+        }
+    }
 }
 
 void TestLawHolidays::lawRulesPaintAndName_data()

@@ -8,6 +8,7 @@
 #include "dayglass/equinox.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace dayglass {
@@ -34,6 +35,10 @@ int LawEquinoxDay(int year, Equinox which);
 // holidays are "振替休日", days between two holidays "国民の休日".
 using MonthHolidayNames = std::array<std::string_view, 32>;
 MonthHolidayNames LawHolidaysOfMonth(int year, int month);
+
+// The days of one month that are holidays under the law, bit d for day d:
+// the same days LawHolidaysOfMonth names, for painting without the names.
+std::uint32_t LawHolidayDays(int year, int month);
 
 // The law's name of year/month/day, or empty text when it is no holiday.
 std::string_view LawHolidayName(int year, int month, int day);
