@@ -13,9 +13,11 @@ enum class Equinox
 // The moment of the equinox of `year` in Japan Standard Time (UTC+9), as an
 // OleDate, computed from the Sun's apparent geocentric longitude and a model
 // of the difference between terrestrial and universal time. Within a minute
-// of the observed moments from 1948 to 2050; later years are projections
-// whose uncertainty grows with the extrapolated Earth rotation (a few minutes
-// by 2150, hours by 4000). Meant for 1948 <= year <= 9999.
+// of the observed moments from 1948 to 2050, and its JST day is the announced
+// day in every year from 1948 to 2027; later years are projections whose
+// uncertainty grows with the extrapolated Earth rotation (a few minutes by
+// 2150, hours by 4000, about two days by 9999, when the projected September
+// equinox has drifted to the 15th or earlier). Meant for 1948 <= year <= 9999.
 OleDate ComputedEquinoxJst(int year, Equinox which);
 
 // The same moment from the series' leading terms only: four times faster,

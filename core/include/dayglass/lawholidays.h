@@ -13,9 +13,10 @@
 
 namespace dayglass {
 
-// The last year whose equinox days have been announced; later years take the
-// day of the computed equinox. To extend it, append the new year's two days
-// to kAnnouncedVernalDays and kAnnouncedAutumnalDays and raise this constant.
+// The last year whose equinox days have been announced (each February, in the
+// official gazette, for the next year); later years take the day of the
+// computed equinox.
+// To raise it: append the year's digits to kAnnouncedVernalDays/AutumnalDays.
 constexpr int kLastAnnouncedEquinoxYear = 2027;
 
 // The first year with holidays under the law.
