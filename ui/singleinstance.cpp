@@ -138,7 +138,15 @@ SingleInstance::Start SingleInstance::registerUnderStartLock(bool alone)
     }
     if (m_othersRunning && alone)
         return Start::AnotherRuns;
-    if (running->tryLock(FileLock::Mode::Shared) != FileLock::Result::Locked) {
+    // Busy only while a start that went on without the start lock holds the
+    // exclusive lock for its moment.
+    const QDeadlineTimer deadline(kStartLockWait);
+    FileLock::Result shared = running->tryLock(FileLock::Mode::Shared);
+    while (shared == FileLock::Result::Busy && !deadline.hasExpired()) {
+        QThread::msleep(kStartLockRetry);
+        shared = running->tryLock(FileLock::Mode::Shared);
+    }
+    if (shared != FileLock::Result::Locked) {
         m_error = running->errorString();
         return Start::Unchecked;
     }
