@@ -56,21 +56,35 @@ int main()
 
     std::printf("Redraw over %zu months (January %d to December %d), %d passes\n", months.size(),
                 kFirstYear, kLastYear, kPasses);
-    for (const bool law : {false, true}) {
-        for (const int firstDay : {0, 1}) {
+    // The four settings take turns pass by pass, so a change in the machine's
+    // load falls on all of them alike and their ratio stays meaningful.
+    struct Setting
+    {
+        bool law;
+        int firstDay;
+        std::vector<double> passes;
+    };
+    std::vector<Setting> settings{{false, 0, {}}, {false, 1, {}}, {true, 0, {}}, {true, 1, {}}};
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (Setting &setting : settings) {
             Preferences prefs;
-            prefs.FirstDay = static_cast<std::int16_t>(firstDay);
-            prefs.HolidayLaw = law;
-            std::vector<double> passes;
-            for (int pass = 0; pass < kPasses; ++pass) {
-                passes.push_back(TimePass(months, prefs, now, checksum));
-            }
-            std::sort(passes.begin(), passes.end());
-            std::printf("  %s, %s first: min %.1f ns, median %.1f ns, max %.1f ns per Redraw\n",
-                        law ? "law's holidays" : "fixed table", firstDay == 0 ? "Sunday" : "Monday",
-                        passes.front(), passes[passes.size() / 2], passes.back());
+            prefs.FirstDay = static_cast<std::int16_t>(setting.firstDay);
+            prefs.HolidayLaw = setting.law;
+            setting.passes.push_back(TimePass(months, prefs, now, checksum));
         }
     }
+    double medians[2][2] = {};
+    for (Setting &setting : settings) {
+        std::vector<double> &passes = setting.passes;
+        std::sort(passes.begin(), passes.end());
+        medians[setting.law][setting.firstDay] = passes[passes.size() / 2];
+        std::printf("  %s, %s first: min %.1f ns, median %.1f ns, max %.1f ns per Redraw\n",
+                    setting.law ? "law's holidays" : "fixed table",
+                    setting.firstDay == 0 ? "Sunday" : "Monday", passes.front(),
+                    passes[passes.size() / 2], passes.back());
+    }
+    std::printf("  law's holidays / fixed table, medians: %.2f (Sunday first), %.2f (Monday first)\n",
+                medians[1][0] / medians[0][0], medians[1][1] / medians[0][1]);
     std::printf("checksum %lld\n", checksum);
     return 0;
 }
