@@ -5,11 +5,15 @@
 # memory, and the CPU and wake-ups of an idle stretch, first with no session
 # bus, then with a session bus and the accessibility bus up as on a desktop.
 # Measure an optimised build.
-# Usage: bench/startup/run.sh BUILD_DIR [RUNS [IDLE_SECONDS]]
+# Usage: bench/startup/run.sh BUILD_DIR [RUNS [IDLE_SECONDS [PROGRAM...]]]
+# (further programs, such as an older build of the calendar, take their
+# turns beside the two)
 set -euo pipefail
 build=${1:?build directory}
 runs=${2:-12}
 idle=${3:-60}
+shift $(( $# < 3 ? $# : 3 ))
+others=$(printf "'%s' " "$@")
 here=$(cd "$(dirname "$0")" && pwd)
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -23,7 +27,7 @@ program=$build/app/dayglass
 "$here/../../tests/x11/with-x11.sh" bash -c "
     set -e
     echo '== no session bus'
-    '$probe' $runs $idle '$bare' '$program'
+    '$probe' $runs $idle '$bare' '$program' $others
     echo '== session bus and accessibility bus (at-spi-bus-launcher) up'
     dbus-daemon --session --fork --print-address=1 --print-pid=1 >'$home/bus'
     export DBUS_SESSION_BUS_ADDRESS=\$(sed -n 1p '$home/bus')
@@ -35,7 +39,7 @@ program=$build/app/dayglass
             org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
         sleep 0.05
     done
-    '$probe' $runs $idle '$bare' '$program' || status=\$?
+    '$probe' $runs $idle '$bare' '$program' $others || status=\$?
     kill \$launcher \$bus_pid 2>/dev/null || true
     exit \${status:-0}
 "
