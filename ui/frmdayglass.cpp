@@ -317,6 +317,14 @@ void frmDayglass::Timer1_Timer()
 
 void frmDayglass::onYearKey(const QKeyEvent *event)
 {
+    // While an input method composes text in the note, Shift and Ctrl are
+    // its keys (a kana / alphanumeric switch, a conversion): it may pass their
+    // key-downs on and keep the key-ups, so they neither page nor repeat.
+    if (txtSchedule && static_cast<const NoteEdit *>(txtSchedule)->isComposing()) {
+        m_keyRepeat.stop();
+        Redraw();
+        return;
+    }
     m_keyRepeat.keyDown(*event);
     // The key of a modifier itself counts as held, whatever the platform
     // reports for its own key-down.
@@ -330,14 +338,6 @@ void frmDayglass::onYearKey(const QKeyEvent *event)
     }
     switch (YearKeyActionFor(mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
                              mods & Qt::AltModifier, mods & Qt::MetaModifier)) {
-    // While an input method composes text in the note, Shift and Ctrl are
-    // its keys (a kana / alphanumeric switch, a conversion): it may pass their
-    // key-downs on and keep the key-ups, so they neither page nor repeat.
-    if (txtSchedule && static_cast<const NoteEdit *>(txtSchedule)->isComposing()) {
-        m_keyRepeat.stop();
-        Redraw();
-        return;
-    }
     case YearKeyAction::NextYear: ShowNextYear(); break;
     case YearKeyAction::PreviousYear: ShowPreviousYear(); break;
     case YearKeyAction::RedrawOnly: Redraw(); break;
