@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -527,6 +528,10 @@ void frmDayglass::afterFirstPaint()
         QFontMetrics(lblTargetDay->font()).horizontalAdvance(sample);
         txtSchedule->fontMetrics().horizontalAdvance(sample);
     }
+    // The window icon's bitmaps went through Qt's pixmap cache, which trims
+    // itself on a half-minute timer while it holds anything: emptied now, it
+    // leaves the idle program asleep.
+    QPixmapCache::clear();
     if (!std::exchange(m_recoveryChecked, true))
         ShowRecoveredNotes();
 }
