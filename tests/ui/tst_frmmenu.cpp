@@ -216,7 +216,7 @@ private slots:
         QTRY_VERIFY(bar.isNull());
         QSettings store(m_home.settingsFile(), QSettings::IniFormat);
         QCOMPARE(store.childGroups(),
-                 QStringList({"Color", "FirstDay", "StayOnTop", "WindowSize"}));
+                 QStringList({"Color", "FirstDay", "Holiday", "StayOnTop", "WindowSize"}));
         QVERIFY(store.contains("WindowSize/MinLeft"));
         QVERIFY(store.contains("WindowSize/MinTop"));
         QVERIFY(!store.contains("WindowSize/Left"));
