@@ -22,9 +22,15 @@ int g_pipe[2] = {-1, -1};
 // The ending signals are ignored for the rest of the process's life.
 bool g_ignoring = false;
 
+void SetHandler(void (*handler)(int));
+
 extern "C" void OnEndingSignal(int signalNumber)
 {
     const int savedErrno = errno;
+    // One request to end is enough. The system drops the rest from here on,
+    // so that a storm of them cannot keep the program in this handler
+    // instead of ending. (sigaction may be called here.)
+    SetHandler(SIG_IGN);
     const auto byte = static_cast<unsigned char>(signalNumber);
     // A full pipe already holds a request to end; losing this one is harmless.
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);

@@ -9,7 +9,8 @@ namespace dayglass {
 // Turns the signals that ask the program to end (SIGTERM, SIGHUP, SIGINT)
 // into a Qt signal delivered on the event loop, where the exit sequence can
 // run. The handler itself only writes the signal's number to a pipe, which
-// is all a signal handler may safely do. One instance at a time; it restores
+// is all a signal handler may safely do. Only the first request arrives:
+// after it the ending signals are ignored, since the exit has begun. One instance at a time; it restores
 // the default handlers when destroyed, unless the signals are ignored by
 // then. Elsewhere than on Unix it does nothing.
 class TerminationSignals : public QObject

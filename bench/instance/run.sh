@@ -47,19 +47,26 @@ done
 
 # --- a storm of ending signals ---------------------------------------------------
 double_boot False
-by_signal=0 left=0
+by_signal=0 stuck=0 left=0 slowest=0
+rm -f "$XDG_RUNTIME_DIR"/Dayglass/show-* # of the copies killed above
 for _ in $(seq "$rounds"); do
     "$program" & p=$!
     window_of $p Dayglass >/dev/null || echo "the calendar did not show"
+    begin=$(now_ms)
     for s in TERM HUP INT; do
         ( while kill -$s $p 2>/dev/null; do :; done ) &
     done
-    status_of $p; status=$code
+    status_of $p
+    took=$(( $(now_ms) - begin ))
+    (( took > slowest )) && slowest=$took
     wait 2>/dev/null
-    [[ $status == running ]] && status=999
-    (( status > 128 && status < 999 )) && by_signal=$((by_signal + 1))
-    [[ -n $(ls "$XDG_RUNTIME_DIR/Dayglass" | grep '^show-') ]] && left=$((left + 1))
+    if [[ $code == running ]]; then
+        stuck=$((stuck + 1))
+    elif (( code != 0 )); then
+        by_signal=$((by_signal + 1))
+    fi
+    [[ -n $(find "$XDG_RUNTIME_DIR/Dayglass" -name 'show-*') ]] && left=$((left + 1))
     rm -f "$XDG_RUNTIME_DIR"/Dayglass/show-*
 done
-printf 'signal storm: %d of %d rounds ended by a signal, %d left a socket behind\n' \
-    "$by_signal" "$rounds" "$left"
+printf 'signal storm: of %d rounds %d ended by a signal, %d did not end within %d s, %d left a socket; the slowest end took %d ms\n' \
+    "$rounds" "$by_signal" "$stuck" "$wait_limit" "$left" "$slowest"

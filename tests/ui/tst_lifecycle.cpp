@@ -165,6 +165,26 @@ private slots:
         QCOMPARE(spy.first().first().toInt(), signalNumber);
     }
 
+    // A storm of requests to end: the first arrives and starts the exit; the
+    // others, of any of the three kinds, are dropped and arrive never.
+    void onlyTheFirstRequestToEndArrives()
+    {
+        const auto restore = qScopeGuard([] {
+            for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT})
+                std::signal(signalNumber, SIG_DFL);
+        });
+        TerminationSignals termination;
+        QSignalSpy spy(&termination, &TerminationSignals::received);
+        for (int round = 0; round < 100; ++round) {
+            for (const int signalNumber : {SIGHUP, SIGTERM, SIGINT})
+                QCOMPARE(std::raise(signalNumber), 0);
+        }
+        QTRY_COMPARE(spy.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().toInt(), int(SIGHUP));
+    }
+
     // Once the exit sequence has begun, a further request to end is ignored,
     // also after the handlers' owner is gone (the teardown after the event
     // loop): it neither arrives again nor ends the process. A child of this
