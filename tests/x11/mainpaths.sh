@@ -67,6 +67,28 @@ active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 states() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
 # The month title, as the screen shows it.
 title() { import -window "$cal" -crop 73x15+16+0 +repage png:- 2>/dev/null | md5sum; }
+# Waits until the title is drawn (more than one colour there) and stays the
+# same over three looks: a fresh window is painted in steps.
+# A compositing manager (mutter) shows what lay behind a new window until
+# the window's first frame: the calendar's own grey must show, in the empty
+# last cell of November 1997.
+title_settled() {
+    local last="" now same=0
+    for _ in $(seq "$(polls 0.1)"); do
+        now=$(title)
+        if [[ $now == "$last" ]] &&
+            [[ $(import -window "$cal" -crop 73x15+16+0 +repage -format %k info: 2>/dev/null) -gt 1 ]] &&
+            [[ $(import -window "$cal" -format '%[pixel:p{100,112}]' info: 2>/dev/null) == *"192,192,192"* ]]; then
+            same=$((same + 1))
+            [[ $same -ge 2 ]] && return 0
+        else
+            same=0
+        fi
+        last=$now
+        sleep 0.1
+    done
+    return 1
+}
 # Waits until window $1 stands still (a compositor may still be placing it).
 settle() {
     local last="" now
@@ -88,6 +110,7 @@ menu_item() {
 # one before again.
 year_keys_work() {
     local before changed=""
+    title_settled || return 1
     before=$(title)
     xdotool key shift
     for _ in $(seq "$(polls 0.1)"); do
@@ -106,7 +129,7 @@ year_keys_work() {
 # --- start-up at the remembered place ---------------------------------------
 # 3000 x 2000 twips are 200 x 133 pixels at 96 dpi.
 printf '[WindowSize]\nLeft=3000\nTop=2000\n' >"$store"
-"$program" &
+on_fixed_clock "$program" &
 pid=$!
 cal=$(window_of "$pid" Dayglass) || { fail "the calendar shows"; echo "$passes passed, $failures failed"; exit 1; }
 settle "$cal"
