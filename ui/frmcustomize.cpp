@@ -1,5 +1,6 @@
 #include "frmcustomize.h"
 
+#include "dialogframe.h"
 #include "screencentring.h"
 
 #include "accessiblenames.h"
@@ -76,6 +77,7 @@ frmCustomize::frmCustomize(frmDayglass *calendar, Preferences &prefs, ColorChoos
     nameControls();
     LoadPreferences();
     m_centring->centre();
+    KeepDialogReachable(this);
 }
 
 QRect frmCustomize::twips(int left, int top, int width, int height) const

@@ -1,5 +1,6 @@
 #include "frmversion.h"
 
+#include "dialogframe.h"
 #include "screencentring.h"
 
 #include "artwork.h"
@@ -19,15 +20,17 @@
 namespace dayglass {
 
 frmVersion::frmVersion(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_centring(new ScreenCentring(this))
 {
-    // The hints leave out the minimize and maximize buttons. Being transient
-    // for the calendar does not keep the box out of every X11 taskbar.
+    // A tool window: the hints leave out the minimize and maximize buttons.
+    // Being transient for the calendar does not keep the box out of every
+    // X11 taskbar.
     setWindowTitle(QStringLiteral("Dayglassのﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(TwipsRect(0, 0, 6105, 3525, ScreenOf(this)).size());
     createControls();
     KeepOffTaskbar(this);
+    KeepDialogReachable(this);
 }
 
 void frmVersion::createControls()
@@ -64,10 +67,13 @@ void frmVersion::createControls()
 
 void frmVersion::showEvent(QShowEvent *event)
 {
-    // Centred by its outer frame before it appears; having moved it also keeps
-    // QDialog from placing it over its parent instead.
-    if (!event->spontaneous())
+    // Centred by its outer frame before it first appears, and never moved
+    // again (a minimized box that comes back stays where it was); having
+    // moved it also keeps QDialog from placing it over its parent instead.
+    if (!event->spontaneous() && !m_centred) {
         m_centring->centre();
+        m_centred = true;
+    }
     QDialog::showEvent(event);
 }
 

@@ -34,6 +34,7 @@ private:
     void createControls();
 
     ScreenCentring *m_centring = nullptr;
+    bool m_centred = false;
 };
 
 } // namespace dayglass

@@ -1,60 +1,65 @@
 #include "screencentring.h"
 
 #include "twips.h"
+#include "x11frame.h"
+#include "x11states.h"
 
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace dayglass {
-namespace {
 
-// Where the window's outer frame stands when it is centred on its screen.
-QPoint CentredCorner(const QWidget *window)
-{
-    const QScreen *screen = ScreenOf(window);
-    if (!screen)
-        return window->frameGeometry().topLeft();
-    const QRect area = screen->geometry();
-    const QSize outer = window->frameGeometry().size();
-    return {area.x() + (area.width() - outer.width()) / 2,
-            area.y() + (area.height() - outer.height()) / 2};
-}
-
-} // namespace
+std::optional<QMargins> ScreenCentring::s_lastFrame;
 
 ScreenCentring::ScreenCentring(QWidget *window) : QObject(window), m_window(window)
 {
     window->installEventFilter(this);
 }
 
-void ScreenCentring::centre()
-{
-    CentreOnScreen(m_window);
-    m_centredOuterSize = m_window->frameGeometry().size();
-}
-
 bool ScreenCentring::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window)
-        return false;
+    // Once the window is framed, the frame is noted (and nothing moves).
     const QEvent::Type type = event->type();
-    if (type != QEvent::Paint && type != QEvent::WindowActivate)
-        return false;
-    // The frame arrived (or changed) since the last centring.
-    bool again = m_window->frameGeometry().size() != m_centredOuterSize;
-    // A window manager may place a new window by its own rule before it
-    // reads the program's position; by the first activation the window is
-    // where it will stay, and the user has not moved it yet.
-    if (type == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        again = again || m_window->frameGeometry().topLeft() != CentredCorner(m_window);
-    }
-    if (again) {
-        m_centredOuterSize = m_window->frameGeometry().size();
-        QMetaObject::invokeMethod(this, &ScreenCentring::centre, Qt::QueuedConnection);
+    if (watched == m_window && OnX11() &&
+        (type == QEvent::Paint || type == QEvent::WindowActivate || type == QEvent::Hide)) {
+        if (const auto frame = X11Frame(m_window); frame && !frame->isNull())
+            s_lastFrame = frame;
     }
     return false;
+}
+
+void ScreenCentring::centre()
+{
+    const QScreen *screen = ScreenOf(m_window);
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const auto corner = [&area](QSize outer) {
+        return QPoint(area.x() + (area.width() - outer.width()) / 2,
+                      area.y() + (area.height() - outer.height()) / 2);
+    };
+    // Framed already: a top-level window is moved by its frame's corner.
+    const QSize outer = m_window->frameGeometry().size();
+    if (outer != m_window->size()) {
+        m_window->move(corner(outer));
+        return;
+    }
+    // Not mapped yet, so not framed: placed by its own corner, inside the
+    // frame the window manager will give it.
+    const QWindow *handle = m_window->windowHandle();
+    if (OnX11() && (!handle || !handle->isVisible())) {
+        m_window->winId();
+        std::optional<QMargins> frame = X11FrameBeforeMap(m_window);
+        if (!frame)
+            frame = s_lastFrame;
+        if (frame) {
+            m_window->move(corner(outer.grownBy(*frame)) + QPoint(frame->left(), frame->top()));
+            return;
+        }
+    }
+    m_window->move(corner(outer));
 }
 
 } // namespace dayglass

@@ -1,24 +1,27 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
-#include <QSize>
+
+#include <optional>
 
 class QWidget;
 
 namespace dayglass {
 
-// Keeps a dialog centred on its screen by its outer size. A window manager
-// frames a window only once it is mapped, so the first centring knows the
-// client size alone; once the frame is there (by the first paint at the
-// latest) the window is centred again by its real outer size, and once more
-// at its first activation if the window manager placed it elsewhere. Without
-// a window manager the size never changes and nothing moves.
+// Centres a dialog on its screen by its outer size, before the window
+// manager first maps it, and never moves it afterwards: a dialog that jumps
+// once the user can see it takes the user's first click with it. A window
+// manager frames a window only once it is mapped, so on X11 the frame it
+// will give is asked for beforehand (_NET_REQUEST_FRAME_EXTENTS). A manager
+// that does not answer (kwin) is taken to frame the dialog as it framed the
+// last one; before any, the window's own size is centred.
 class ScreenCentring : public QObject
 {
 public:
     explicit ScreenCentring(QWidget *window);
 
-    // Centres the window now.
+    // Centres the window now. Call it before the window is first shown.
     void centre();
 
 protected:
@@ -26,8 +29,8 @@ protected:
 
 private:
     QWidget *m_window;
-    QSize m_centredOuterSize;
-    bool m_activated = false;
+    // The frame the last dialog was given, in this run.
+    static std::optional<QMargins> s_lastFrame;
 };
 
 } // namespace dayglass

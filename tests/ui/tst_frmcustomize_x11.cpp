@@ -61,20 +61,29 @@ private slots:
     void cleanup() { m_calendar.reset(); }
 
     // The window manager frames the dialog only once it is mapped; it still
-    // ends up centred by its outer size.
+    // opens centred by its outer frame, the one the manager reports (Qt's
+    // frame geometry counts the invisible borders some managers add), and
+    // stays there.
     void opensCentredWithItsFrame()
     {
         auto dialog = showDialog();
         QVERIFY(dialog);
         const QRect screen = ScreenOf(dialog.get())->geometry();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->frameGeometry().height() > dialog->height(),
-                                 kLoadedMachineMs);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->frameGeometry().x() - screen.x(),
-                                  (screen.width() - dialog->frameGeometry().width()) / 2,
-                                  kLoadedMachineMs);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->frameGeometry().y() - screen.y(),
-                                  (screen.height() - dialog->frameGeometry().height()) / 2,
-                                  kLoadedMachineMs);
+        QStringList extents;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (extents = test::XProp(dialog.get(), "_NET_FRAME_EXTENTS").section('=', 1).split(','))
+                    .size() == 4,
+            kLoadedMachineMs);
+        const int left = extents[0].toInt(), right = extents[1].toInt();
+        const int top = extents[2].toInt(), bottom = extents[3].toInt();
+        const QRect inner = dialog->geometry();
+        const QRect outer = inner.adjusted(-left, -top, right, bottom);
+        QVERIFY2(qAbs(2 * (outer.x() - screen.x()) + outer.width() - screen.width()) <= 2 &&
+                     qAbs(2 * (outer.y() - screen.y()) + outer.height() - screen.height()) <= 2,
+                 qPrintable(QString("outer frame %1,%2 %3x%4").arg(outer.x()).arg(outer.y())
+                                .arg(outer.width()).arg(outer.height())));
+        QTest::qWait(300);
+        QCOMPARE(dialog->geometry(), inner);
         QCOMPARE(dialog->size(), TwipsRect(0, 0, 7440, 4080, ScreenOf(dialog.get())).size());
     }
 

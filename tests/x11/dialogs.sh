@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The About box and the settings dialog of the real program under a window
+# manager (run through with-x11.sh): each opens centred on the screen by its
+# outer frame and never moves once it shows, the first click on a check box
+# counts, the frame offers no minimize or maximize, and a calendar minimized
+# along with a dialog comes back with it and at a second start.
+# Usage: dialogs.sh DAYGLASS_BINARY
+set -uo pipefail
+
+home=$(mktemp -d)
+mkdir -p "$home/bin"
+cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
+program=$home/bin/dayglass
+trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=tests/x11/lib.sh
+source "$(dirname "$0")/lib.sh"
+about='Dayglassのﾊﾞｰｼﾞｮﾝ情報'
+read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+
+# Opens the popup menu over the grid and picks the item $1 steps down.
+menu_item() {
+    xdotool mousemove --sync --window "$cal" 50 70 click 3
+    sleep 0.4
+    for _ in $(seq "$1"); do xdotool key Down; done
+    xdotool key Return
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# The outer frame of window $1 as "x y width height": the client's place and
+# size with the frame the window manager reports around it.
+outer() {
+    local x y w h l r t b
+    read -r x y w h < <(xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+    IFS=', ' read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+# True when the outer frame "x y w h" is centred on the screen, to a pixel.
+centred() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    local dx=$((2 * x + w - screen_w)) dy=$((2 * y + h - screen_h))
+    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+# Waits for dialog $1 of the program to show; sets dlg and first (its outer
+# frame as the user first sees it).
+shows() {
+    dlg=
+    # Each look takes a few hundredths of a second: as many as the limit holds.
+    for _ in $(seq "$(polls)"); do
+        dlg=$(xdotool search --all --pid "$pid" --name "^$1\$" 2>/dev/null | head -n1)
+        [[ -n $dlg ]] && viewable "$dlg" && break
+        sleep 0.01
+    done
+    [[ -n $dlg ]] && viewable "$dlg" || { fail "$1 never showed"; return 1; }
+    first=$(outer "$dlg")
+}
+# The outer frames of dialog $dlg over the next second, one a line.
+settles() {
+    for _ in $(seq 20); do outer "$dlg"; sleep 0.05; done | sort -u
+}
+no_min_max() {
+    local actions hints functions decorations
+    actions=$(xprop -id "$dlg" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    hints=$(xprop -id "$dlg" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= //p')
+    functions=$(cut -d, -f2 <<<"$hints")
+    decorations=$(cut -d, -f3 <<<"$hints")
+    check "$1: the frame offers no minimize and no maximize ($DAYGLASS_X11_WM)" \
+        '[[ $actions != *MINIMIZE* && $actions != *MAXIMIZE* ]]'
+    check "$1: its hints ask for neither (functions $functions, decorations $decorations)" \
+        '(( (functions & 0x18) == 0 && (decorations & 0x60) == 0 ))'
+}
+
+on_fixed_clock "$program" &
+pid=$!
+cal=$(window_of $pid Dayglass) || { echo "FAIL: the calendar never showed"; exit 1; }
+check_soon "the calendar is the active window" '[[ $(xdotool getactivewindow 2>/dev/null) == "$cal" ]]'
+
+# --- the About box -----------------------------------------------------------
+menu_item 4
+shows "$about" || exit 1
+check "the About box opens centred by its outer frame ($first on ${screen_w}x$screen_h)" 'centred "$first"'
+moves=$(settles)
+check "the About box never moves once it shows ($(tr '\n' ';' <<<"$moves"))" '[[ $moves == "$first" ]]'
+no_min_max "the About box"
+check "the About box is a tool-style window" \
+    'xprop -id "$dlg" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY'
+# Minimized anyway, as a window manager's own key or menu can: the box and
+# the calendar come back.
+xdotool windowminimize "$dlg"
+sleep 1
+check_soon "a minimized About box comes back" 'viewable "$dlg"'
+check_soon "and the calendar with it" 'viewable "$cal"'
+xdotool windowactivate --sync "$dlg" 2>/dev/null
+xdotool key Return
+check_soon "OK closes the About box" '! xwininfo -id "$dlg" >/dev/null 2>&1'
+check_soon "the calendar is shown after the About box" 'viewable "$cal"'
+sleep 0.5
+
+# --- the settings dialog, and a first click on a check box -----------------
+menu_item 2
+shows '設定' || exit 1
+# 常に手前に表示する at 4440, 1560 twips; a click at once, as soon as it shows.
+xdotool mousemove --sync --window "$dlg" 305 112 click 1
+check "the settings dialog opens centred by its outer frame ($first)" 'centred "$first"'
+moves=$(settles)
+check "the settings dialog never moves once it shows ($(tr '\n' ';' <<<"$moves"))" '[[ $moves == "$first" ]]'
+no_min_max "the settings dialog"
+# 二重起動を禁止する at 4440, 1200 twips.
+xdotool mousemove --sync --window "$dlg" 305 88 click 1
+xdotool windowminimize "$dlg"
+sleep 1
+check_soon "a minimized settings dialog comes back" 'viewable "$dlg"'
+check_soon "and the calendar with it" 'viewable "$cal"'
+# OK at 5160, 3600 twips.
+xdotool mousemove --sync --window "$dlg" 376 252 click 1
+check_soon "the first click ticked 常に手前に表示する: OK keeps the calendar on top" \
+    'xprop -id "$cal" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE'
+check_soon "and the second one forbade a second copy" 'grep -qsi "^DoubleBoot=\(1\|true\)" "$XDG_CONFIG_HOME/Dayglass/Dayglass.conf"'
+
+# --- a second start brings back a minimized calendar -------------------------
+# Minimized by the window manager (its own key or menu can), with no dialog
+# open: nothing of the program is left on screen.
+sleep 0.5
+xdotool windowminimize "$cal"
+for _ in $(seq 40); do viewable "$cal" || break; sleep 0.05; done
+if viewable "$cal"; then
+    # mutter minimizes no window that has no taskbar entry.
+    echo "SKIP: $DAYGLASS_X11_WM does not minimize the calendar: no second start to check"
+else
+    "$program" &
+    second=$!
+    check_soon "a second start brings the calendar back" 'viewable "$cal"'
+    check "and hands over to the running copy" 'ended $second'
+fi
+kill $pid 2>/dev/null
+echo "$passes passed, $failures failed"
+[[ $failures -eq 0 ]]
