@@ -76,14 +76,24 @@ private slots:
             kLoadedMachineMs);
         const int left = extents[0].toInt(), right = extents[1].toInt();
         const int top = extents[2].toInt(), bottom = extents[3].toInt();
-        const QRect inner = dialog->geometry();
+        // Where the server has the window, not where Qt last heard it is.
+        const auto where = [&dialog] {
+            const QString info =
+                test::Run("xwininfo", {"-id", QString::number(dialog->winId())});
+            const auto field = [&info](const char *name) {
+                return info.section(QLatin1String(name), 1).section('\n', 0, 0).trimmed().toInt();
+            };
+            return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
+                         field("Width:"), field("Height:"));
+        };
+        const QRect inner = where();
         const QRect outer = inner.adjusted(-left, -top, right, bottom);
         QVERIFY2(qAbs(2 * (outer.x() - screen.x()) + outer.width() - screen.width()) <= 2 &&
                      qAbs(2 * (outer.y() - screen.y()) + outer.height() - screen.height()) <= 2,
                  qPrintable(QString("outer frame %1,%2 %3x%4").arg(outer.x()).arg(outer.y())
                                 .arg(outer.width()).arg(outer.height())));
         QTest::qWait(300);
-        QCOMPARE(dialog->geometry(), inner);
+        QCOMPARE(where(), inner);
         QCOMPARE(dialog->size(), TwipsRect(0, 0, 7440, 4080, ScreenOf(dialog.get())).size());
     }
 
