@@ -87,7 +87,8 @@ bool ShowServer::listen(const QString &path)
     const QByteArray native = QFile::encodeName(path);
     sockaddr_un address;
     if (!AddressOf(native, address)) {
-        m_error = QStringLiteral("%1: ソケットには長すぎる名前です").arg(QDir::toNativeSeparators(path));
+        m_error =
+            QStringLiteral("%1: ソケットには長すぎる名前です").arg(QDir::toNativeSeparators(path));
         return false;
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

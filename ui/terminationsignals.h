@@ -10,9 +10,9 @@ namespace dayglass {
 // into a Qt signal delivered on the event loop, where the exit sequence can
 // run. The handler itself only writes the signal's number to a pipe, which
 // is all a signal handler may safely do. Only the first request arrives:
-// after it the ending signals are ignored, since the exit has begun. One instance at a time; it restores
-// the default handlers when destroyed, unless the signals are ignored by
-// then. Elsewhere than on Unix it does nothing.
+// after it the ending signals are ignored, since the exit has begun. One
+// instance at a time; it restores the default handlers when destroyed,
+// unless ignoreFromNowOn was called. Elsewhere than on Unix it does nothing.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
