@@ -69,8 +69,11 @@ xdotool windowmove --sync "$cal" 100 100
 # The keys go to the active window: wait until the calendar is it, and has
 # painted its month.
 check_soon "the calendar is the active window" '[[ $(xdotool getactivewindow 2>/dev/null) == "$cal" ]]'
+# Its back colour (silver by default) behind the title: a compositing window
+# manager shows the desktop where the window has not drawn yet.
 check_soon "the calendar has painted its month" \
-    '[[ $(import -window "$cal" -crop 103x15+0+0 +repage -format %k info: 2>/dev/null) -gt 1 ]]'
+    'import -window "$cal" -crop 103x15+0+0 +repage -format %c histogram:info: 2>/dev/null | grep -qi "#C0C0C0"'
+sleep 0.3
 width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 # The month title, 1997/11 at the start.
 title() { import -window "$cal" -crop 103x15+0+0 +repage png:- 2>/dev/null | md5sum; }
