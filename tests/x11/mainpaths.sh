@@ -70,15 +70,15 @@ title() { import -window "$cal" -crop 73x15+16+0 +repage png:- 2>/dev/null | md5
 # Waits until the title is drawn (more than one colour there) and stays the
 # same over three looks: a fresh window is painted in steps.
 # A compositing manager (mutter) shows what lay behind a new window until
-# the window's first frame: the calendar's own grey must show, in the empty
-# last cell of November 1997.
+# the window's first frame: the calendar's own grey must show, beside the
+# first weekday's name.
 title_settled() {
     local last="" now same=0
     for _ in $(seq "$(polls 0.1)"); do
         now=$(title)
         if [[ $now == "$last" ]] &&
             [[ $(import -window "$cal" -crop 73x15+16+0 +repage -format %k info: 2>/dev/null) -gt 1 ]] &&
-            [[ $(import -window "$cal" -format '%[pixel:p{100,112}]' info: 2>/dev/null) == *"192,192,192"* ]]; then
+            [[ $(import -window "$cal" -format '%[pixel:p{1,17}]' info: 2>/dev/null) == *"192,192,192"* ]]; then
             same=$((same + 1))
             [[ $same -ge 2 ]] && return 0
         else
@@ -129,7 +129,9 @@ year_keys_work() {
 # --- start-up at the remembered place ---------------------------------------
 # 3000 x 2000 twips are 200 x 133 pixels at 96 dpi.
 printf '[WindowSize]\nLeft=3000\nTop=2000\n' >"$store"
-on_fixed_clock "$program" &
+# Started as a user starts it: on the real clock, since the place a window
+# opens at can depend on how soon it shows.
+"$program" &
 pid=$!
 cal=$(window_of "$pid" Dayglass) || { fail "the calendar shows"; echo "$passes passed, $failures failed"; exit 1; }
 settle "$cal"
