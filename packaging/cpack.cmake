@@ -22,11 +22,13 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "pages from the year 100 to 9999, keeps a free-text note for every day,"
     "shrinks into a one-line date bar and can stay above other windows.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# A Japanese font, the Wayland platform plugin and Qt's Japanese texts are
-# loaded at run time, so dpkg-shlibdeps cannot see them. Only the font is
-# needed: without the plugin the program runs through XWayland or X11, and
-# without the texts Qt's own buttons are in English.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+# A Japanese font, Qt's SVG image plugin, the Wayland platform plugin and
+# Qt's Japanese texts are loaded at run time, so dpkg-shlibdeps cannot see
+# them. The font and the SVG plugin are needed (the pictures at scales the
+# build drew no bitmap for come from the SVG): without the Wayland plugin the
+# program runs through XWayland or X11, and without the texts Qt's own
+# buttons are in English.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 # Typing Japanese into a note needs an input method.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx5-mozc | ibus-mozc")
