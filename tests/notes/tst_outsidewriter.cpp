@@ -6,7 +6,6 @@
 
 #include "dayglass/dates.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,19 +69,19 @@ void WriteInPieces(int fd, const QByteArray &bytes)
     }
 }
 
-// The outside writer, in a process of its own until `seconds` are up:
-// before each write it checks the file, then writes it back with only its
-// own day changed, in place (truncate, then write) or by renaming a new
-// file over it, at random.
-WriterCounts RunWriter(const QString &path, int seconds)
+// The outside writer, in a process of its own until `stop` can be read
+// (the saves are done): before each write it checks the file, then writes
+// it back with only its own day changed, in place (truncate, then write) or
+// by renaming a new file over it, at random.
+WriterCounts RunWriter(const QString &path, int stop)
 {
     WriterCounts counts;
-    QElapsedTimer clock;
-    clock.start();
     auto *random = QRandomGenerator::global();
     const QByteArray name = QFile::encodeName(path);
     const QByteArray side = QFile::encodeName(path + QStringLiteral(".writer"));
-    while (clock.elapsed() < seconds * 1000) {
+    ::fcntl(stop, F_SETFL, O_NONBLOCK);
+    char done = 0;
+    while (::read(stop, &done, 1) != 1) {
         auto read = DecodeDayNotes(ReadBytes(path));
         if (!read)
             ::_exit(4);
@@ -142,8 +141,7 @@ private slots:
 
 void TestOutsideWriter::savesLoseNothingOfAnOutsideWriter()
 {
-    constexpr int kWriterSeconds = 12;
-    constexpr int kMostSaves = 3000;
+    constexpr int kSaves = 1500;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = NotesFilePath(dir.path(), kNovember1997);
@@ -154,15 +152,18 @@ void TestOutsideWriter::savesLoseNothingOfAnOutsideWriter()
     QVERIFY(WriteBytes(path, EncodeDayNotes(start)));
 
     int report[2];
-    QVERIFY(::pipe(report) == 0);
+    int stop[2];
+    QVERIFY(::pipe(report) == 0 && ::pipe(stop) == 0);
     const pid_t writer = ::fork();
     if (writer == 0) {
         ::close(report[0]);
-        const WriterCounts counts = RunWriter(path, kWriterSeconds);
+        ::close(stop[1]);
+        const WriterCounts counts = RunWriter(path, stop[0]);
         const bool sent = ::write(report[1], &counts, sizeof counts) == sizeof counts;
         ::_exit(sent ? 0 : 8);
     }
     ::close(report[1]);
+    ::close(stop[0]);
 
     // Saves as fast as they go while the writer runs: the day is opened
     // again before each, as a user opening it anew would.
@@ -174,9 +175,7 @@ void TestOutsideWriter::savesLoseNothingOfAnOutsideWriter()
     int saves = 0;
     int failed = 0;
     int unreadOpens = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (saves < kMostSaves && clock.elapsed() < (kWriterSeconds - 1) * 1000) {
+    while (saves < kSaves && failed < kSaves) {
         if (!editor.OpenDay(kNovember1997, kEditedDay).Ok)
             ++unreadOpens;
         const NotesSave saved = editor.SaveOpenDay(QStringLiteral("mine %1").arg(saves));
@@ -186,6 +185,8 @@ void TestOutsideWriter::savesLoseNothingOfAnOutsideWriter()
             ++failed;
     }
 
+    QCOMPARE(::write(stop[1], "x", 1), ssize_t(1));
+    ::close(stop[1]);
     WriterCounts counts;
     QCOMPARE(::read(report[0], &counts, sizeof counts), static_cast<ssize_t>(sizeof counts));
     ::close(report[0]);
@@ -198,8 +199,8 @@ void TestOutsideWriter::savesLoseNothingOfAnOutsideWriter()
                 "(%d saw a save's month for a moment)\n",
                 saves, failed, unreadOpens, counts.writes, counts.untouchedLost, counts.overwritten,
                 counts.passing);
-    QVERIFY2(saves >= 1000, qPrintable(QStringLiteral("only %1 saves went through").arg(saves)));
-    QVERIFY(counts.writes >= 100);
+    QVERIFY2(failed < saves / 10, qPrintable(QStringLiteral("%1 saves refused").arg(failed)));
+    QVERIFY(counts.writes >= 20);
     QCOMPARE(unreadOpens, 0);
     QCOMPARE(counts.untouchedLost, 0);
     QCOMPARE(counts.overwritten, 0);

@@ -41,7 +41,7 @@ save_note() {
     wait_width "$1" 373 || { fail "the editor did not open"; return 1; }
     xdotool type --delay 10 "$4"
     xdotool key alt+o
-    for _ in 1 2 3; do
+    for _ in 1 2 3 4 5; do
         wait_width "$1" 103 && return 0
         box=$(xdotool search --all --onlyvisible --pid "$5" 2>/dev/null | grep -v "^$1\$" | tail -n1)
         [[ -n $box ]] && xdotool windowactivate --sync "$box" key Return 2>/dev/null

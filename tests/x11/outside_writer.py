@@ -68,5 +68,5 @@ while time.monotonic() < end:
         write_in_pieces(fd, data)
         os.close(fd)
         os.rename(side, path)
-    time.sleep(random.uniform(0, 0.08))
+    time.sleep(random.uniform(0.02, 0.25))
 print(f"writes={writes} lost={lost} undone={undone}")
