@@ -14,5 +14,8 @@ endforeach()
 # The real program, driven from outside as a user drives it.
 dayglass_add_x11_command(e2e_dayglass
     COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/e2e.sh $<TARGET_FILE:dayglass>)
-dayglass_add_test(tst_x11taskbar SOURCES tst_x11taskbar.cpp LIBS dayglass_ui X11)
+# Not under kwin: the tint2 panel the test starts fails to come up there in
+# about one run of two (the calendar's own states are checked under kwin by
+# tst_x11window and the main paths).
+dayglass_add_test(tst_x11taskbar SOURCES tst_x11taskbar.cpp LIBS dayglass_ui X11 NOT_UNDER kwin)
 dayglass_add_test(tst_x11focus SOURCES tst_x11focus.cpp LIBS dayglass_ui X11)

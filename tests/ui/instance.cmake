@@ -17,11 +17,11 @@ dayglass_add_test(tst_singleinstance_window SOURCES tst_singleinstance_window.cp
 dayglass_add_x11_command(x11_single_copy
     COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/instance.sh $<TARGET_FILE:dayglass>
     NOT_UNDER mutter)
-# Its six stopped copies hung the two starts beside them for a minute when
-# the runs of several managers went at once, and not when each ran alone
-# beside the other window tests: one at a time until that is understood.
+# Its six stopped copies hung the two starts beside them for a minute in
+# full parallel runs (under openbox, IceWM and kwin alike), and never when
+# the run had the machine to itself: it runs alone until that is understood.
 foreach(wm IN LISTS DAYGLASS_X11_WMS)
     if(TEST x11_single_copy_${wm})
-        set_tests_properties(x11_single_copy_${wm} PROPERTIES RESOURCE_LOCK dayglass_stopped_copies)
+        set_tests_properties(x11_single_copy_${wm} PROPERTIES RUN_SERIAL TRUE)
     endif()
 endforeach()

@@ -27,8 +27,12 @@ start_typing() {
     pid=$!
     cal=$(window_of $pid Dayglass) || { fail "the calendar never showed"; return 1; }
     sleep 0.3
-    xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
-    for _ in $(seq "$(polls 0.1)"); do [[ $(width_of "$cal") == 373 ]] && break; sleep 0.1; done
+    # A compositing manager (mutter) may still be bringing the window up on a
+    # busy machine and lose the first double-click: tried again then.
+    for _ in 1 2 3; do
+        xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
+        for _ in $(seq 50); do [[ $(width_of "$cal") == 373 ]] && break 2; sleep 0.1; done
+    done
     [[ $(width_of "$cal") == 373 ]] || fail "the editor did not open"
     xdotool type --delay 20 "$1"
     sleep 0.3
