@@ -10,5 +10,5 @@ foreach(wm IN LISTS DAYGLASS_MAIN_PATH_WMS)
         COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/with-x11.sh --wm ${wm}
                 ${CMAKE_SOURCE_DIR}/tests/x11/mainpaths.sh $<TARGET_FILE:dayglass>)
     set_tests_properties(main_paths_${wm} PROPERTIES LABELS "x11;x11-${wm};main-paths"
-        TIMEOUT 300 PROCESSORS 3)
+        TIMEOUT 300 PROCESSORS 5)
 endforeach()
