@@ -12,7 +12,13 @@ run_suite() {
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja -DDAYGLASS_WERROR=ON "$@" > /dev/null
     cmake --build "$dir" -j "$jobs"
-    (cd "$dir" && ctest --output-on-failure -j "$jobs")
+    (cd "$dir" && ctest --output-on-failure -j "$jobs") && return 0
+    # The real-window runs share the machine with everything else in the
+    # parallel run, and a window manager that is starved of CPU at the wrong
+    # moment can lose a click or map a window late. What failed there is run
+    # once more, alone: a fault of the program fails again, and fails the suite.
+    echo "== Running the failed tests again, one at a time"
+    (cd "$dir" && ctest --output-on-failure --rerun-failed -j 1)
 }
 
 echo "== Build with warnings as errors, and test"

@@ -84,8 +84,12 @@ for area in ("前の月", "次の月", "今月に戻る"):
     check(f"the click area {area} is named", area in labels)
 check("no cell is still named by its number alone", "23" not in labels)
 
-window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(PID), "--name",
-                         "^Dayglass$"], capture_output=True, text=True).stdout.split()
+def calendar_windows():
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(PID), "--name",
+                           "^Dayglass$"], capture_output=True, text=True).stdout.split()
+
+
+window = wait_for(calendar_windows)
 check("the calendar window is on screen", bool(window))
 window = window[0] if window else "0"
 
