@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 namespace dayglass {
@@ -70,9 +71,20 @@ void Unminimize(QWidget *window)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 
+// Marks a dialog that is kept already.
+constexpr char kKeptProperty[] = "dayglassKeptReachable";
+
 void KeepDialogReachable(QWidget *dialog)
 {
+    if (KeptReachable(dialog))
+        return;
+    dialog->setProperty(kKeptProperty, true);
     dialog->installEventFilter(new ReachableKeeper(dialog));
+}
+
+bool KeptReachable(const QWidget *dialog)
+{
+    return dialog->property(kKeptProperty).toBool();
 }
 
 } // namespace dayglass

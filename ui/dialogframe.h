@@ -9,7 +9,9 @@ namespace dayglass {
 // window manager minimizes anyway (some offer it whatever the hints say, and
 // take the dialog's owner with it) comes back at once, and brings back the
 // window it belongs to; that window also comes back when the dialog closes.
+// Does nothing for a dialog that is kept already.
 void KeepDialogReachable(QWidget *dialog);
+bool KeptReachable(const QWidget *dialog);
 
 // Shows `window` again, in its normal state, if it is minimized.
 void Unminimize(QWidget *window);

@@ -1,5 +1,7 @@
 #include "modalbox.h"
 
+#include "dialogframe.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -7,6 +9,15 @@ namespace dayglass {
 
 int ExecModal(QDialog &box)
 {
+    // A message box or the colour dialog, made here: a title and a close
+    // box, but nothing to minimize or maximize it with. The dialogs that
+    // frame themselves have done this already.
+    if (!KeptReachable(&box)) {
+        box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           (box.windowFlags() & Qt::WindowStaysOnTopHint));
+        KeepDialogReachable(&box);
+    }
     QWidget *opener = box.parentWidget() ? box.parentWidget()->window() : nullptr;
     QPointer<QWidget> guard(opener);
     const int result = box.exec();

@@ -136,5 +136,27 @@ else
     check "and hands over to the running copy" 'ended $second'
 fi
 kill $pid 2>/dev/null
+ended $pid
+
+# --- a message box: the note kept at the last ending, shown at the start ----
+mkdir -p "$home/state/Dayglass"
+echo "kept at the last ending" > "$home/state/Dayglass/recovered-19971119-1.txt"
+XDG_STATE_HOME=$home/state on_fixed_clock "$program" &
+pid=$!
+# The box is the program's window that belongs to another (the calendar).
+message_box() {
+    local id
+    for id in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "window id" && { echo "$id"; return 0; }
+    done
+    return 1
+}
+check_soon "the kept note is shown in a message box" 'dlg=$(message_box)'
+if [[ -n $dlg ]]; then
+    no_min_max "the message box"
+    xdotool windowactivate --sync "$dlg" 2>/dev/null
+    xdotool key Return
+fi
+kill $pid 2>/dev/null
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

@@ -47,6 +47,11 @@ save_note() {
         [[ -n $box ]] && xdotool windowactivate --sync "$box" key Return 2>/dev/null
     done
     fail "OK did not close the editor"
+    # What the copy was showing, for the log.
+    for box in $(xdotool search --all --onlyvisible --pid "$5" 2>/dev/null); do
+        echo "  window $box: $(xdotool getwindowname "$box" 2>/dev/null) $(width_of "$box")"
+    done
+    tail -n 5 "$home/stderr" | sed 's/^/  stderr: /'
     return 1
 }
 
