@@ -1,5 +1,6 @@
 #include "notesfile.h"
 
+#include "namepieces.h"
 #include "notesrecords.h"
 #include "noteswait.h"
 
@@ -301,7 +302,7 @@ QString SaveInProgressPath(const QString &path)
     for (int i = 0; i < 6; ++i)
         tail += QChar(kChars[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kChars - 1))]);
     const QFileInfo info(path);
-    return info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".dayglass-") + tail);
+    return info.dir().filePath(u'.' + info.fileName() + kSaveInProgressMarker.toString() + tail);
 }
 
 bool WriteAll(int fd, const QByteArray &bytes)

@@ -1,12 +1,12 @@
 #include "notesfolder.h"
 
+#include "namepieces.h"
 #include "noteswait.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -25,8 +25,7 @@ namespace {
 
 bool IsMonthFileName(const QString &name)
 {
-    static const QRegularExpression month(QStringLiteral("^[0-9]{6}\\.dat$"));
-    return month.match(name).hasMatch();
+    return name.size() == 10 && HasMonthFileNameAt(name, 0);
 }
 
 // A copy unpacked with its old notes keeps them beside it; so does one that
@@ -105,18 +104,21 @@ NotesFolderLock::~NotesFolderLock()
 
 bool IsSaveInProgressName(const QString &name)
 {
-    static const QRegularExpression temp(QStringLiteral("^\\.[0-9]{6}\\.dat\\.dayglass-[A-Za-z0-9]{6}$"));
-    return temp.match(name).hasMatch();
+    // ".yyyymm.dat.dayglass-XXXXXX"
+    const qsizetype marker = kSaveInProgressMarker.size();
+    return name.size() == 1 + 10 + marker + 6 && name.front() == u'.' && HasMonthFileNameAt(name, 1) &&
+           QStringView(name).sliced(11, marker) == kSaveInProgressMarker &&
+           IsAsciiLettersOrDigits(QStringView(name).sliced(11 + marker));
 }
 
 bool IsEarlierSaveInProgressName(const QString &name)
 {
-    static const QRegularExpression temp(QStringLiteral("^[0-9]{6}\\.dat\\.([A-Za-z0-9]{6})$"));
-    const QRegularExpressionMatch match = temp.match(name);
-    if (!match.hasMatch())
+    // "yyyymm.dat.XXXXXX"
+    if (name.size() != 17 || !HasMonthFileNameAt(name, 0) || name.at(10) != u'.' ||
+        !IsAsciiLettersOrDigits(QStringView(name).sliced(11)))
         return false;
     // Random letters mix cases; "backup", "BACKUP" and "Backup" do not.
-    const QString tail = match.captured(1);
+    const QString tail = name.sliced(11);
     const bool upper = std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.isUpper(); });
     const bool lower = std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.isLower(); });
     const bool capitalisedWord = tail.front().isUpper() && tail.sliced(1).isLower();

@@ -1,15 +1,16 @@
 #include "recovery.h"
 
+#include "namepieces.h"
 #include "notesfolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace dayglass {
 namespace {
@@ -17,9 +18,30 @@ namespace {
 const QString kKeptPrefix = QStringLiteral("recovered-");
 const QString kShownPrefix = QStringLiteral("shown-");
 
-// A kept note's name without its prefix: the day, then a number that keeps
-// notes of the same day apart and in the order they were kept.
-const QRegularExpression kKeptName(QStringLiteral("^recovered-(\\d{4})(\\d{2})(\\d{2})-(\\d+)\\.txt$"));
+// A kept note's name: "recovered-", the day as yyyymmdd, then "-" and a
+// number that keeps notes of the same day apart and in the order they were
+// kept, then ".txt". Gives the day's eight digits and the number.
+struct KeptName
+{
+    QString day;
+    int number = 0;
+};
+
+std::optional<KeptName> ParseKeptName(QStringView name)
+{
+    constexpr QStringView kSuffix = u".txt";
+    const qsizetype prefix = kKeptPrefix.size();
+    if (!name.startsWith(kKeptPrefix) || !name.endsWith(kSuffix) ||
+        name.size() < prefix + 8 + 1 + 1 + kSuffix.size() || name.at(prefix + 8) != u'-')
+        return std::nullopt;
+    const QStringView day = name.sliced(prefix, 8);
+    const QStringView number = name.sliced(prefix + 9, name.size() - prefix - 9 - kSuffix.size());
+    bool ok = false;
+    const int value = number.toInt(&ok);
+    if (!IsAsciiDigits(day) || !IsAsciiDigits(number) || !ok)
+        return std::nullopt;
+    return KeptName{day.toString(), value};
+}
 
 // A kept note is never larger than a note the editor can hold; anything
 // bigger at this name is not ours.
@@ -95,12 +117,12 @@ std::vector<RecoveredNote> RecoveredNotes(const QString &directory)
     std::vector<Found> found;
     const QDir dir(directory);
     for (const QString &name : dir.entryList({kKeptPrefix + QStringLiteral("*.txt")}, QDir::Files)) {
-        const QRegularExpressionMatch match = kKeptName.match(name);
-        if (!match.hasMatch())
+        const std::optional<KeptName> kept = ParseKeptName(name);
+        if (!kept)
             continue;
-        const int year = match.captured(1).toInt();
-        const int month = match.captured(2).toInt();
-        const int day = match.captured(3).toInt();
+        const int year = QStringView(kept->day).sliced(0, 4).toInt();
+        const int month = QStringView(kept->day).sliced(4, 2).toInt();
+        const int day = QStringView(kept->day).sliced(6, 2).toInt();
         const OleDate date = MakeDate(year, month, day);
         // Only a real day of the calendar's years names a note.
         if (year < 100 || YearOf(date) != year || MonthOf(date) != month || DayOf(date) != day)
@@ -109,8 +131,7 @@ std::vector<RecoveredNote> RecoveredNotes(const QString &directory)
         if (file.size() > kMaxNoteBytes || !file.open(QIODevice::ReadOnly))
             continue;
         found.push_back({{file.fileName(), date, QString::fromUtf8(file.readAll())},
-                         match.captured(1) + match.captured(2) + match.captured(3),
-                         match.captured(4).toInt()});
+                         kept->day, kept->number});
     }
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
         return a.day != b.day ? a.day < b.day : a.number < b.number;

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QToolTip>
 
 namespace dayglass {
@@ -14,7 +13,8 @@ namespace {
 
 QString FirstLine(const QString &note)
 {
-    const QStringList lines = note.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    // Blank lines are passed over, so a CR LF may split as two breaks.
+    const QStringList lines = QString(note).replace(u'\r', u'\n').split(u'\n');
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty())

@@ -50,7 +50,10 @@ private slots:
         QVERIFY(!KeepRecoveredNote(folder, early, "earliest").isEmpty());
         // Files of other names, and names of days that do not exist, are not ours.
         for (const char *name : {"recovered-19971332-1.txt", "recovered-x.txt", "199711.dat",
-                                 "recovered-00991231-1.txt"}) {
+                                 "recovered-00991231-1.txt", "recovered-19971123-.txt",
+                                 "recovered-1997112-31.txt", "recovered-19971123-1.txt.txt",
+                                 "recovered-19971123-+1.txt", "recovered-١٩٩٧١١٢٣-1.txt"}) {
+            // (The last in Arabic-Indic digits.)
             QFile other(QDir(folder).filePath(name));
             QVERIFY(other.open(QIODevice::WriteOnly));
         }

@@ -143,8 +143,16 @@ begin=$(date +%s%3N)
 "$program" & p=$!
 "$program" & q=$!
 check "with six stopped copies, a start that may not run beside them ends" 'ends_soon $p'
+# Where a start that did not end is waiting, for the log.
+where_waiting() {
+    kill -0 "$1" 2>/dev/null || return 0
+    echo "  start $1 still running; its threads:"
+    gdb -p "$1" -batch -ex "thread apply all bt 25" 2>/dev/null | grep -E "^(#|Thread)" | sed 's/^/    /' | head -n 80
+}
+where_waiting $p
 check "and ends with status 0" '[[ $code == 0 ]]'
 check "so does a second one started with it" 'ends_soon $q'
+where_waiting $q
 check "with status 0 too" '[[ $code == 0 ]]'
 echo "six stopped copies: two refused starts ended $(( $(date +%s%3N) - begin )) ms after their launch"
 check "neither showed a window" \
