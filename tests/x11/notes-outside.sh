@@ -39,6 +39,19 @@ save_note() {
     local box
     xdotool mousemove --sync --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
     wait_width "$1" 373 || { fail "the editor did not open"; return 1; }
+    # The click made the copy the active window; a busy window manager
+    # may say so a little later, and the keys go where it says.
+    for _ in $(seq "$(polls)"); do
+        [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && break
+        sleep 0.05
+    done
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] || {
+        local active
+        active=$(xdotool getactivewindow 2>/dev/null)
+        [[ -n ${DAYGLASS_SHOTS:-} ]] && import -window root "$DAYGLASS_SHOTS/not-active-$SECONDS.png"
+        fail "the double-click did not make the copy active ($1; active: $active $(xdotool getwindowname "$active" 2>/dev/null) of pid $(xdotool getwindowpid "$active" 2>/dev/null), copies $pid_a $pid_b)"
+        return 1
+    }
     xdotool type --delay 10 "$4"
     xdotool key alt+o
     for _ in 1 2 3 4 5; do
@@ -47,6 +60,7 @@ save_note() {
         [[ -n $box ]] && xdotool windowactivate --sync "$box" key Return 2>/dev/null
     done
     fail "OK did not close the editor"
+    [[ -n ${DAYGLASS_SHOTS:-} ]] && import -window root "$DAYGLASS_SHOTS/not-closed-$SECONDS.png"
     # What the copy was showing, for the log.
     for box in $(xdotool search --all --onlyvisible --pid "$5" 2>/dev/null); do
         echo "  window $box: $(xdotool getwindowname "$box" 2>/dev/null) $(width_of "$box")"
@@ -61,21 +75,23 @@ start_at 100 || exit 1
 pid_a=$pid cal_a=$cal
 start_at 600 || exit 1
 pid_b=$pid cal_b=$cal
-python3 "$here/outside_writer.py" "$month" 25 > "$home/writer" &
+# At least 22 s and ten saves: a loaded machine saves more slowly.
+python3 "$here/outside_writer.py" "$month" 180 "$home/stop-writer" > "$home/writer" &
 writer=$!
 saves=0
 start=$SECONDS
-while (( SECONDS - start < 22 )); do
+while (( (SECONDS - start < 22 || saves < 10) && SECONDS - start < 150 )); do
     # Lower case only: a capital letter would page the calendar by years.
     save_note "$cal_a" 52 82 "a$saves " "$pid_a" || break
     save_note "$cal_b" 67 82 "b$saves " "$pid_b" || break
     saves=$((saves + 2))
 done
+touch "$home/stop-writer"
 wait $writer
 echo "saves through the window: $saves; outside program: $(cat "$home/writer")"
 check "the copies saved again and again" '(( saves >= 10 ))'
 check "the outside program never found days 21-30 lost" 'grep -q " lost=0 " "$home/writer"'
-check "the outside program never found its change undone" 'grep -q " undone=0$" "$home/writer"'
+check "the outside program never found its change undone" 'grep -q " undone=0 " "$home/writer"'
 # Record N of the month, read as the program reads it (a kept pair of texts
 # spans several lines).
 record() { python3 -c 'import sys; print(open(sys.argv[1], "rb").read().decode("cp932").split("\"")[2 * int(sys.argv[2]) - 1])' "$month" "$1"; }

@@ -4,7 +4,7 @@ the file, checks that days 21-30 hold what they were given and that its own
 last change to day 31 is still there, then writes the month back with a new
 day 31, in place (truncate, then write in pieces) or by renaming a new file
 over it, at random moments. Prints its counts as one line at the end.
-Usage: outside_writer.py MONTH_FILE SECONDS
+Usage: outside_writer.py MONTH_FILE SECONDS [STOP_FILE]  (ends early once STOP_FILE exists)
        outside_writer.py --initial > MONTH_FILE   (the month it starts from)"""
 import os
 import random
@@ -43,9 +43,11 @@ if sys.argv[1:2] == ["--initial"]:
     sys.exit(0)
 
 path, seconds = sys.argv[1], float(sys.argv[2])
+stop = sys.argv[3] if len(sys.argv) > 3 else None
 writes = lost = undone = 0
+longest = 0.0  # the longest time the file stood half-written in place
 end = time.monotonic() + seconds
-while time.monotonic() < end:
+while time.monotonic() < end and not (stop and os.path.exists(stop)):
     with open(path, "rb") as f:
         notes = records(f.read())
     notes += [""] * (31 - len(notes))
@@ -59,9 +61,11 @@ while time.monotonic() < end:
     notes[30] = f"sync {writes}"
     data = encode(notes[:31])
     if random.random() < 0.5:
+        began = time.monotonic()
         fd = os.open(path, os.O_WRONLY | os.O_TRUNC)
         write_in_pieces(fd, data)
         os.close(fd)
+        longest = max(longest, time.monotonic() - began)
     else:
         side = path + ".writer"
         fd = os.open(side, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
@@ -69,4 +73,4 @@ while time.monotonic() < end:
         os.close(fd)
         os.rename(side, path)
     time.sleep(random.uniform(0.02, 0.25))
-print(f"writes={writes} lost={lost} undone={undone}")
+print(f"writes={writes} lost={lost} undone={undone} longest_in_place_ms={longest * 1000:.0f}")
