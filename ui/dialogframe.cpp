@@ -25,13 +25,18 @@ public:
             // After the change is over: the window system is still busy with it.
             QMetaObject::invokeMethod(this, &ReachableKeeper::restore, Qt::QueuedConnection);
         } else if (event->type() == QEvent::Show && !event->spontaneous()) {
-            // Openbox offers minimize for every dialog and tool window,
-            // whatever its hints ask, and minimizes the dialog's owner with
-            // it; only a few window types it offers none. It still frames
-            // such a window with its title and close box. The type is
-            // written before the map and, as openbox reads a changed one
-            // too, once more after it.
-            if (X11WindowManagerName() == QLatin1String("Openbox")) {
+            // Some managers offer minimize whatever the hints ask, and
+            // minimize the dialog's owner with it; each offers none for some
+            // window type, and still frames such a window with its title
+            // and close box. The type is written before the map.
+            const QString manager = X11WindowManagerName();
+            // kwin: for any window but a normal one or a dialog.
+            if (manager == QLatin1String("KWin"))
+                PreferX11WindowType(m_dialog, "_NET_WM_WINDOW_TYPE_UTILITY");
+            // Openbox: for a few types, not a dialog or a tool window. It
+            // reads a changed type too, so it is written once more after
+            // the map.
+            if (manager == QLatin1String("Openbox")) {
                 PreferX11WindowType(m_dialog, "_NET_WM_WINDOW_TYPE_TOOLBAR");
                 QMetaObject::invokeMethod(
                     this,

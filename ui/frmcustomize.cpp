@@ -80,6 +80,14 @@ frmCustomize::frmCustomize(frmDayglass *calendar, Preferences &prefs, ColorChoos
     KeepDialogReachable(this);
 }
 
+void frmCustomize::setVisible(bool visible)
+{
+    if (visible)
+        m_centring->show([this] { QDialog::setVisible(true); });
+    else
+        QDialog::setVisible(false);
+}
+
 QRect frmCustomize::twips(int left, int top, int width, int height) const
 {
     return TwipsRect(left, top, width, height, ScreenOf(this));

@@ -59,6 +59,9 @@ public:
     QPushButton *cmdMinBack = nullptr;
     QPushButton *cmdMinLetter = nullptr;
 
+    // Shown where the constructor centred it (see ScreenCentring).
+    void setVisible(bool visible) override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;

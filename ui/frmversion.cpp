@@ -65,16 +65,20 @@ void frmVersion::createControls()
     cmdOK->setFocus();
 }
 
-void frmVersion::showEvent(QShowEvent *event)
+void frmVersion::setVisible(bool visible)
 {
+    if (!visible) {
+        QDialog::setVisible(false);
+        return;
+    }
     // Centred by its outer frame before it first appears, and never moved
     // again (a minimized box that comes back stays where it was); having
     // moved it also keeps QDialog from placing it over its parent instead.
-    if (!event->spontaneous() && !m_centred) {
+    if (!m_centred) {
         m_centring->centre();
         m_centred = true;
     }
-    QDialog::showEvent(event);
+    m_centring->show([this] { QDialog::setVisible(true); });
 }
 
 void frmVersion::keyPressEvent(QKeyEvent *event)

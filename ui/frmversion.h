@@ -26,8 +26,9 @@ public:
     QFrame *Line1 = nullptr;
     QPushButton *cmdOK = nullptr;
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

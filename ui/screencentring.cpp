@@ -12,6 +12,7 @@
 namespace dayglass {
 
 std::optional<QMargins> ScreenCentring::s_lastFrame;
+bool ScreenCentring::s_noAnswer = false;
 
 ScreenCentring::ScreenCentring(QWidget *window) : QObject(window), m_window(window)
 {
@@ -49,9 +50,20 @@ void ScreenCentring::centre()
     // Not mapped yet, so not framed: placed by its own corner, inside the
     // frame the window manager will give it.
     const QWindow *handle = m_window->windowHandle();
+    m_byCentre = false;
     if (OnX11() && (!handle || !handle->isVisible())) {
         m_window->winId();
-        std::optional<QMargins> frame = X11FrameBeforeMap(m_window);
+        if (!X11ManagerTellsFrameBeforeMap()) {
+            // Its own centre on the screen's; the manager centres the frame there.
+            m_byCentre = true;
+            m_window->move(corner(outer));
+            return;
+        }
+        std::optional<QMargins> frame;
+        if (!s_noAnswer) {
+            frame = X11FrameBeforeMap(m_window, kFrameAnswerMs);
+            s_noAnswer = !frame;
+        }
         if (!frame)
             frame = s_lastFrame;
         if (frame) {
@@ -60,6 +72,17 @@ void ScreenCentring::centre()
         }
     }
     m_window->move(corner(outer));
+}
+
+void ScreenCentring::show(const std::function<void()> &show)
+{
+    const QWindow *handle = m_window->windowHandle();
+    if (m_byCentre && OnX11() && (!handle || !handle->isVisible())) {
+        m_byCentre = false;
+        X11MapByCentre(m_window, show);
+        return;
+    }
+    show();
 }
 
 } // namespace dayglass

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -14,8 +15,10 @@ namespace dayglass {
 // once the user can see it takes the user's first click with it. A window
 // manager frames a window only once it is mapped, so on X11 the frame it
 // will give is asked for beforehand (_NET_REQUEST_FRAME_EXTENTS). A manager
-// that does not answer (kwin) is taken to frame the dialog as it framed the
-// last one; before any, the window's own size is centred.
+// that cannot tell it (kwin) is asked instead to put the frame's centre where
+// the window's own would be. One that says it can but has not answered in
+// time is taken to frame the dialog as it framed the last one; before any,
+// the window's own size is centred.
 class ScreenCentring : public QObject
 {
 public:
@@ -24,13 +27,26 @@ public:
     // Centres the window now. Call it before the window is first shown.
     void centre();
 
+    // Shows the window through `show` (the dialog's own setVisible(true)),
+    // placed as centre() chose at its first map.
+    void show(const std::function<void()> &show);
+
+    // How long a window manager that tells frames has to answer (ms). One
+    // that is busy, as mutter is for a few seconds after it starts, maps
+    // nothing in that time either: the request is handled before the map.
+    static constexpr int kFrameAnswerMs = 3000;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *m_window;
+    // Placed by its centre at the first map (centre() found no frame to go by).
+    bool m_byCentre = false;
     // The frame the last dialog was given, in this run.
     static std::optional<QMargins> s_lastFrame;
+    // The manager said it tells frames, and then did not, in this run.
+    static bool s_noAnswer;
 };
 
 } // namespace dayglass

@@ -1,5 +1,6 @@
 #include "x11frame.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
@@ -62,9 +63,64 @@ std::vector<uint32_t> Read32(xcb_connection_t *connection, xcb_window_t id, xcb_
     const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
     return {v, v + xcb_get_property_value_length(reply.get()) / 4};
 }
+
+// Holds the X server for this connection alone from the moment Qt is about
+// to map `window` (its show event comes just before), until it goes out of
+// scope.
+class ServerHold : public QObject
+{
+public:
+    ServerHold(xcb_connection_t *connection, QWindow *window)
+        : m_connection(connection), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    ~ServerHold() override
+    {
+        m_window->removeEventFilter(this);
+        if (m_held) {
+            xcb_ungrab_server(m_connection);
+            xcb_flush(m_connection);
+        }
+    }
+    ServerHold(const ServerHold &) = delete;
+    ServerHold &operator=(const ServerHold &) = delete;
+
+    bool held() const { return m_held; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !m_held) {
+            xcb_grab_server(m_connection);
+            m_held = true;
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    QWindow *m_window;
+    bool m_held = false;
+};
 #endif
 
 } // namespace
+
+bool X11ManagerTellsFrameBeforeMap()
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = Connection();
+    if (!connection)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto supported =
+        Read32(connection, root, Intern(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const xcb_atom_t request = Intern(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    return request != XCB_ATOM_NONE && std::ranges::find(supported, request) != supported.end();
+#else
+    return false;
+#endif
+}
 
 std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
 {
@@ -87,15 +143,23 @@ std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
     event.format = 32;
     event.window = id;
     event.type = Intern(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection, 0, reply->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(connection);
+    const auto ask = [&] {
+        xcb_send_event(connection, 0, reply->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(connection);
+    };
     // The manager answers with a property of the window. Each look is a
-    // round trip; a manager that answers does so within a few milliseconds.
+    // round trip.
     using Clock = std::chrono::steady_clock;
+    constexpr auto kAskAgain = std::chrono::milliseconds(100);
     const auto end = Clock::now() + std::chrono::milliseconds(waitMs);
+    auto again = Clock::now();
     for (;;) {
+        if (Clock::now() >= again) {
+            ask();
+            again += kAskAgain;
+        }
         if (const auto margins = ReadExtents(connection, id, extents)) {
             const qreal ratio = window->devicePixelRatioF();
             return QMargins(qRound(margins->left() / ratio), qRound(margins->top() / ratio),
@@ -153,6 +217,37 @@ QString X11WindowManagerName()
                              xcb_get_property_value_length(reply.get()));
 #else
     return {};
+#endif
+}
+
+void X11MapByCentre(QWidget *window, const std::function<void()> &map)
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = Connection();
+    QWindow *handle = window->windowHandle();
+    if (!connection || !handle) {
+        map();
+        return;
+    }
+    const ServerHold hold(connection, handle);
+    map();
+    if (!hold.held())
+        return;
+    // WM_NORMAL_HINTS: flags first, win_gravity last of the 18 values.
+    constexpr uint32_t kWinGravityFlag = 1U << 9;
+    const auto id = static_cast<xcb_window_t>(handle->winId());
+    std::vector<uint32_t> hints =
+        Read32(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    if (hints.size() < 18)
+        hints.resize(18, 0);
+    hints[0] |= kWinGravityFlag;
+    hints[17] = XCB_GRAVITY_CENTER;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, static_cast<uint32_t>(hints.size()),
+                        hints.data());
+#else
+    Q_UNUSED(window);
+    map();
 #endif
 }
 

@@ -7,17 +7,35 @@
 #include <QMargins>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace dayglass {
 
+// Whether the running window manager says it tells a window's frame before
+// the map (_NET_REQUEST_FRAME_EXTENTS in _NET_SUPPORTED). Openbox, IceWM,
+// xfwm4 and mutter do; kwin does not.
+bool X11ManagerTellsFrameBeforeMap();
+
 // The frame the window manager will put around `window` (device-independent
 // pixels: left, top, right, bottom), asked for with _NET_REQUEST_FRAME_EXTENTS
 // and waited for at most `waitMs`. Only for a native window that is not
 // mapped yet. Nothing when not on X11, or when the manager does not answer.
-std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs = 250);
+// A manager answers in a few milliseconds; one that is still starting can
+// drop the request, or answer seconds late. The request is sent again while
+// no answer has come.
+std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs);
+
+// Runs `map`, which maps the native window of `window` for the first time,
+// and has the window manager place it by its centre: the frame's centre goes
+// where the window's own centre was asked to be (ICCCM win_gravity
+// CenterGravity), whatever the frame turns out to be. Qt writes its own
+// gravity as it maps, so the server is held for the moment between Qt's
+// map and the hints written over, and the manager reads them only after.
+// Without X11, `map` only.
+void X11MapByCentre(QWidget *window, const std::function<void()> &map);
 
 // The frame the window manager reports around the mapped `window`
 // (_NET_FRAME_EXTENTS), in device-independent pixels; nothing before it has.
