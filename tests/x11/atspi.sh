@@ -9,11 +9,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/x11/lib.sh
 source "$here/lib.sh"
-home=$(mktemp -d)
-mkdir -p "$home/bin"
-cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
-export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+make_home "${1:?path of the dayglass binary}"
 cleanup() {
     kill $(jobs -p) 2>/dev/null
     [[ -n ${bus_pid:-} ]] && kill "$bus_pid" 2>/dev/null

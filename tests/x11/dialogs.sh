@@ -7,15 +7,10 @@
 # Usage: dialogs.sh DAYGLASS_BINARY
 set -uo pipefail
 
-home=$(mktemp -d)
-mkdir -p "$home/bin"
-cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
-program=$home/bin/dayglass
-trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # shellcheck source=tests/x11/lib.sh
 source "$(dirname "$0")/lib.sh"
+make_home "${1:?path of the dayglass binary}"
+trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
 about='Dayglassのﾊﾞｰｼﾞｮﾝ情報'
 read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 

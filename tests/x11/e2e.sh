@@ -5,17 +5,12 @@
 set -uo pipefail
 
 shots=${2:-}
-home=$(mktemp -d)
-# A copy of its own, in a folder of $home.
-mkdir -p "$home/bin"
-cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
-program=$home/bin/dayglass
-trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
 # shellcheck source=tests/x11/lib.sh
 source "$(dirname "$0")/lib.sh"
+make_home "${1:?path of the dayglass binary}"
+# A copy of its own, in a folder of $home.
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
+store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
 geometry() { xdotool getwindowgeometry --shell "$1" 2>/dev/null; }
 width_of() { geometry "$1" | sed -n 's/^WIDTH=//p'; }
 x_of() { geometry "$1" | sed -n 's/^X=//p'; }

@@ -7,14 +7,11 @@
 set -uo pipefail
 
 program=${1:?path of the dayglass binary}
-home=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
-export XDG_RUNTIME_DIR=$home/run
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
 # shellcheck source=tests/x11/lib.sh
 source "$(dirname "$0")/lib.sh"
+make_home
+trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
+store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
 active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
 # Whether window $1 becomes the active one.
 becomes_active() {
@@ -161,7 +158,8 @@ kill -CONT "${stopped[@]}"
 kill -9 "${stopped[@]}" 2>/dev/null; wait "${stopped[@]}" 2>/dev/null
 
 # --- no runtime directory: the lock is in ~/.cache, private -----------------------
-unset XDG_RUNTIME_DIR
+# (and no cache folder named: the default one under the home)
+unset XDG_RUNTIME_DIR XDG_CACHE_HOME
 "$program" & d=$!
 window_of $d Dayglass > /dev/null || fail "a copy without a runtime directory shows"
 check "its lock folder is ~/.cache/Dayglass, mode 700" \

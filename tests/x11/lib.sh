@@ -11,6 +11,24 @@ wait_limit=${DAYGLASS_WAIT_LIMIT:-30}
 # The same as a count of polls, $1 seconds apart (0.05 unless given).
 polls() { awk -v l="$wait_limit" -v s="${1:-0.05}" 'BEGIN { printf "%d", l / s + 0.5 }'; }
 
+# A fresh, private home for one run in `home`: HOME and every XDG folder
+# under it, the runtime folder made with mode 700 as a session has it, so
+# nothing of the user's or of another run is read or written. Given the
+# program's binary, copies it to $home/bin/dayglass and sets `program`: the
+# program looks beside itself for a portable marker. The caller removes
+# $home when it ends (its own EXIT trap).
+make_home() {
+    home=$(mktemp -d)
+    export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
+        XDG_STATE_HOME=$home/state XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/run
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    if [[ -n ${1:-} ]]; then
+        mkdir -p "$home/bin"
+        cp "$1" "$home/bin/dayglass"
+        program=$home/bin/dayglass
+    fi
+}
+
 failures=0
 passes=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

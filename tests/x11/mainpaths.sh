@@ -10,14 +10,13 @@
 # and a few cannot be seen with this test's input there (UNTESTED; see
 # limit_of). Every other check must hold everywhere.
 set -uo pipefail
-# shellcheck source=tests/x11/lib.sh
+
 source "$(dirname "$0")/lib.sh"
 
 program=${1:?path of the dayglass binary}
-home=$(mktemp -d)
+make_home
 trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Dayglass" && chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME/Dayglass"
 store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
 wm=${DAYGLASS_X11_WM:-unknown}
 

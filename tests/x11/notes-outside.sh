@@ -7,18 +7,13 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-home=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
-mkdir -p "$home/bin"
-cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
-program=$home/bin/dayglass
-export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
-export XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_CACHE_HOME=$home/cache
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Dayglass" && chmod 700 "$XDG_RUNTIME_DIR"
-notes=$XDG_DATA_HOME/Dayglass
-month=$notes/199711.dat
 # shellcheck source=tests/x11/lib.sh
 source "$here/lib.sh"
+make_home "${1:?path of the dayglass binary}"
+trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
+mkdir -p "$XDG_DATA_HOME/Dayglass"
+notes=$XDG_DATA_HOME/Dayglass
+month=$notes/199711.dat
 width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 wait_width() { # window, width
     for _ in $(seq "$(polls 0.1)"); do [[ $(width_of "$1") == "$2" ]] && return 0; sleep 0.1; done

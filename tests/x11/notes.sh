@@ -5,19 +5,16 @@
 # Usage: notes.sh DAYGLASS_BINARY
 set -uo pipefail
 
-home=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
-mkdir -p "$home/bin" "$home/usb"
-cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
-cp "$1" "$home/usb/dayglass"
-touch "$home/usb/portable"
-# A home of its own and no XDG_DATA_HOME: the default per-user folder.
-export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
-unset XDG_DATA_HOME
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-notes=$home/.local/share/Dayglass
 # shellcheck source=tests/x11/lib.sh
 source "$(dirname "$0")/lib.sh"
+make_home "${1:?path of the dayglass binary}"
+trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
+mkdir -p "$home/usb"
+cp "$1" "$home/usb/dayglass"
+touch "$home/usb/portable"
+# No XDG_DATA_HOME: the default per-user folder.
+unset XDG_DATA_HOME
+notes=$home/.local/share/Dayglass
 width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 # Starts the copy at $1 on 20 November 1997 and moves its window to x = $2;
 # sets pid and cal.

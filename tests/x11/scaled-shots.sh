@@ -4,16 +4,14 @@
 # with-x11.sh). Usage: scaled-shots.sh DAYGLASS_BINARY OUTDIR SCALE
 # writes OUTDIR/{calendar,editor,about}-SCALE.png.
 set -uo pipefail
-# shellcheck source=tests/x11/lib.sh
+
 source "$(dirname "$0")/lib.sh"
 
 program=${1:?path of the dayglass binary}
 out=${2:?folder for the screenshots}
 scale=${3:?Qt scale factor, for example 2}
-home=$(mktemp -d)
+make_home
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # A point of the unscaled layout, in the scaled window.
 at() { awk -v s="$scale" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * s + 0.5, y * s + 0.5 }'; }
 

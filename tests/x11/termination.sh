@@ -4,17 +4,12 @@
 # with-x11.sh). Usage: termination.sh DAYGLASS_BINARY
 set -uo pipefail
 
-home=$(mktemp -d)
-mkdir -p "$home/bin"
-cp "${1:?path of the dayglass binary}" "$home/bin/dayglass"
-program=$home/bin/dayglass
-trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# A fixed day, so the month's file is known: November 1997 (on_fixed_clock).
-store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
 # shellcheck source=tests/x11/lib.sh
 source "$(dirname "$0")/lib.sh"
+make_home "${1:?path of the dayglass binary}"
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
+# A fixed day, so the month's file is known: November 1997 (on_fixed_clock).
+store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
 width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 # Waits for process $1 to end; its status goes to $code.
 wait_for_end() {
