@@ -1,7 +1,7 @@
-#include "notesfile.h"
+#include "notes/notesfile.h"
 
-#include "notesrecords.h"
-#include "noteswait.h"
+#include "notes/notesrecords.h"
+#include "notes/noteswait.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "notesfolder.h"
+#include "notes/notesfolder.h"
 
-#include "noteswait.h"
+#include "notes/noteswait.h"
 
 #include <QCoreApplication>
 #include <QDir>

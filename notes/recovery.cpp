@@ -1,6 +1,6 @@
-#include "recovery.h"
+#include "notes/recovery.h"
 
-#include "notesfolder.h"
+#include "notes/notesfolder.h"
 
 #include <QDir>
 #include <QFile>

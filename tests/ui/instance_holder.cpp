@@ -7,7 +7,7 @@
 // (SHOW_DELAY_MS after it came) and ends when its standard input closes (or it
 // is killed).
 
-#include "singleinstance.h"
+#include "platform/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

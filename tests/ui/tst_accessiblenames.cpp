@@ -2,10 +2,10 @@
 // offscreen platform: day-cell names, the named click areas and note field,
 // the settings dialog's 指定 buttons, the day tooltips and the Menu key.
 
-#include "accessiblenames.h"
-#include "daytooltips.h"
-#include "frmcustomize.h"
-#include "frmdayglass.h"
+#include "ui/calendar/accessiblenames.h"
+#include "ui/calendar/daytooltips.h"
+#include "ui/dialogs/frmcustomize.h"
+#include "ui/calendar/frmdayglass.h"
 #include "uitest.h"
 
 #include <QAccessible>

@@ -2,10 +2,10 @@
 // and 2, they keep their layout size and carry as many device pixels as the
 // screen has, instead of a 32 × 32 bitmap stretched by the painter.
 
-#include "artwork.h"
-#include "frmdayglass.h"
-#include "frmversion.h"
-#include "twips.h"
+#include "ui/common/artwork.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/dialogs/frmversion.h"
+#include "ui/common/twips.h"
 #include "uitest.h"
 
 #include <QImageReader>

@@ -2,10 +2,10 @@
 // fixed light background resolve against a light scheme, so the day numbers
 // stay readable on the light-grey grid.
 
-#include "colors.h"
-#include "colorscheme.h"
-#include "frmcustomize.h"
-#include "frmdayglass.h"
+#include "ui/common/colors.h"
+#include "ui/common/colorscheme.h"
+#include "ui/dialogs/frmcustomize.h"
+#include "ui/calendar/frmdayglass.h"
 #include "uitest.h"
 
 #include <QImage>
@@ -155,6 +155,7 @@ private slots:
         QVERIFY(calendar.Load());
         frmCustomize dialog(&calendar, prefs,
                             [](QWidget *, OLE_COLOR) { return std::optional<OLE_COLOR>(0x333333); });
+        calendar.ConnectSettings(dialog);
         auto swatch = [](const QLabel *label) { return label->palette().color(QPalette::Window); };
         const QColor number =
             calendar.lblDate(calendar.state().FirstCell + 3)->palette().color(QPalette::WindowText);

@@ -1,8 +1,8 @@
 // The command line and the choice of display platform, both decided before
 // QApplication exists.
 
-#include "commandline.h"
-#include "displaychoice.h"
+#include "platform/commandline.h"
+#include "platform/displaychoice.h"
 
 #include <QtTest>
 

@@ -3,10 +3,10 @@
 // dark on the light-grey grid. The screenshot is kept as dark-theme.png in
 // $DAYGLASS_SHOT_DIR when that is set.
 
-#include "application.h"
-#include "colorscheme.h"
-#include "frmdayglass.h"
-#include "platform.h"
+#include "ui/calendar/application.h"
+#include "ui/common/colorscheme.h"
+#include "ui/calendar/frmdayglass.h"
+#include "platform/platform.h"
 #include "uitest.h"
 
 #include <QImage>

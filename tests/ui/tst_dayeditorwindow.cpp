@@ -3,9 +3,9 @@
 // screen's edge, saving to the month that was opened, and failures that must
 // not lose a note.
 
-#include "frmdayglass.h"
-#include "settingsstore.h"
-#include "twips.h"
+#include "ui/calendar/frmdayglass.h"
+#include "settings/settingsstore.h"
+#include "ui/common/twips.h"
 #include "uitest.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // window with the holiday and the note. The tooltip is kept as
 // day-tooltip.png in $DAYGLASS_SHOT_DIR when that is set.
 
-#include "frmdayglass.h"
-#include "platform.h"
+#include "ui/calendar/frmdayglass.h"
+#include "platform/platform.h"
 #include "uitest.h"
 
 #include <QElapsedTimer>

@@ -2,13 +2,13 @@
 // colours, Default, OK and Cancel and what they do to the calendar, the
 // layout, the tab order and the keyboard.
 
-#include "colorchooser.h"
-#include "colors.h"
-#include "frmcustomize.h"
-#include "frmdayglass.h"
-#include "platform.h"
-#include "settingsstore.h"
-#include "twips.h"
+#include "ui/common/colorchooser.h"
+#include "ui/common/colors.h"
+#include "ui/dialogs/frmcustomize.h"
+#include "ui/calendar/frmdayglass.h"
+#include "platform/platform.h"
+#include "settings/settingsstore.h"
+#include "ui/common/twips.h"
 #include "uitest.h"
 
 #include <QButtonGroup>
@@ -117,7 +117,9 @@ private:
     // A dialog over the calendar, loading the current preferences.
     std::unique_ptr<frmCustomize> openDialog()
     {
-        return std::make_unique<frmCustomize>(m_calendar.get(), m_prefs, m_spy.chooser());
+        auto dialog = std::make_unique<frmCustomize>(m_calendar.get(), m_prefs, m_spy.chooser());
+        m_calendar->ConnectSettings(*dialog);
+        return dialog;
     }
 
     template <typename Widget = QWidget>

@@ -2,10 +2,10 @@
 // where it opens, its window type and taskbar state, and its stacking over a
 // topmost calendar.
 
-#include "frmcustomize.h"
-#include "frmdayglass.h"
-#include "platform.h"
-#include "twips.h"
+#include "ui/dialogs/frmcustomize.h"
+#include "ui/calendar/frmdayglass.h"
+#include "platform/platform.h"
+#include "ui/common/twips.h"
 #include "uitest.h"
 
 #include <QProcess>
@@ -41,6 +41,7 @@ private:
     {
         auto dialog = std::make_unique<frmCustomize>(
             m_calendar.get(), m_prefs, [](QWidget *, OLE_COLOR) { return std::nullopt; });
+        m_calendar->ConnectSettings(*dialog);
         dialog->show();
         if (!QTest::qWaitForWindowActive(dialog.get(), kLoadedMachineMs))
             return nullptr;

@@ -1,10 +1,10 @@
 // The calendar window on the offscreen platform: layout, paging by clicks and
 // keys, the range message, the minute timer and start-up / exit.
 
-#include "frmdayglass.h"
-#include "frmminimum.h"
-#include "settingsstore.h"
-#include "twips.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/dialogs/frmminimum.h"
+#include "settings/settingsstore.h"
+#include "ui/common/twips.h"
 #include "uitest.h"
 
 #include <QDir>

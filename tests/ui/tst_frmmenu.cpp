@@ -1,13 +1,13 @@
 // The popup menu and its commands, and the date bar's round trip, on the
 // offscreen platform.
 
-#include "frmcustomize.h"
-#include "frmdayglass.h"
-#include "frmmenu.h"
-#include "frmminimum.h"
-#include "frmversion.h"
-#include "settingsstore.h"
-#include "twips.h"
+#include "ui/dialogs/frmcustomize.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/dialogs/frmmenu.h"
+#include "ui/dialogs/frmminimum.h"
+#include "ui/dialogs/frmversion.h"
+#include "settings/settingsstore.h"
+#include "ui/common/twips.h"
 #include "uitest.h"
 
 #include <QLabel>
@@ -134,6 +134,7 @@ private slots:
         auto calendar = showCalendar();
         MoveToTwips(calendar.get(), 3060, 1500);
         frmMenu menu(calendar.get());
+        calendar->ConnectMenu(menu);
         menu.mnuFileRemember->trigger();
         const TwipsPoint stored = ReadWindowPosition(StoredWindow::Calendar, {-1, -1});
         QCOMPARE(stored.x, float(LeftTwips(calendar.get())));
@@ -145,6 +146,7 @@ private slots:
     {
         auto calendar = showCalendar();
         frmMenu menu(calendar.get());
+        calendar->ConnectMenu(menu);
         bool settings = false, version = false;
         whenOpen([&](QWidget *open) {
             settings = qobject_cast<frmCustomize *>(open) != nullptr;
@@ -173,6 +175,7 @@ private slots:
         calendar->txtSchedule->setPlainText("half typed");
         const QRect geometry = calendar->geometry();
         frmMenu menu(calendar.get());
+        calendar->ConnectMenu(menu);
         menu.mnuFileMinimum->trigger();
         QVERIFY(!calendar->isVisible());
         QPointer<frmMinimum> bar = calendar->DateBar();
@@ -197,6 +200,7 @@ private slots:
     {
         auto calendar = showCalendar();
         frmMenu menu(calendar.get());
+        calendar->ConnectMenu(menu);
         menu.mnuFileMinimum->trigger();
         QPointer<frmMinimum> bar = calendar->DateBar();
         bar->close(); // as the window manager's close does
@@ -209,6 +213,7 @@ private slots:
     {
         auto calendar = showCalendar();
         frmMenu menu(calendar.get());
+        calendar->ConnectMenu(menu);
         menu.mnuFileMinimum->trigger();
         QPointer<frmMinimum> bar = calendar->DateBar();
         bar->move(200, 100);

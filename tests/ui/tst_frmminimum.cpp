@@ -2,11 +2,11 @@
 // dragging with every button, the double-click that restores the calendar and
 // the position it leaves in the settings store.
 
-#include "colors.h"
-#include "frmminimum.h"
-#include "platform.h"
-#include "settingsstore.h"
-#include "twips.h"
+#include "ui/common/colors.h"
+#include "ui/dialogs/frmminimum.h"
+#include "platform/platform.h"
+#include "settings/settingsstore.h"
+#include "ui/common/twips.h"
 #include "uitest.h"
 
 #include <QLabel>

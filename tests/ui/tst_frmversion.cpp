@@ -1,8 +1,8 @@
 // The About box on the offscreen platform: its layout, where it appears, the
 // focus on OK and the ways it can and cannot be closed.
 
-#include "frmversion.h"
-#include "twips.h"
+#include "ui/dialogs/frmversion.h"
+#include "ui/common/twips.h"
 #include "uitest.h"
 
 #include <QFrame>

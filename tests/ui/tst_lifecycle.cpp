@@ -2,12 +2,12 @@
 // written, termination signals, the end of the desktop session, and the
 // notes kept from it for the next start.
 
-#include "frmcustomize.h"
-#include "frmdayglass.h"
-#include "frmminimum.h"
-#include "recovery.h"
-#include "settingsstore.h"
-#include "terminationsignals.h"
+#include "ui/dialogs/frmcustomize.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/dialogs/frmminimum.h"
+#include "notes/recovery.h"
+#include "settings/settingsstore.h"
+#include "platform/terminationsignals.h"
 #include "uitest.h"
 
 #include <QDialog>

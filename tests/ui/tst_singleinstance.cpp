@@ -3,8 +3,8 @@
 // with SIGKILL or stopped with SIGSTOP, the request to come to the front, and
 // callers that hold connections open.
 
-#include "lockfolder.h"
-#include "singleinstance.h"
+#include "platform/lockfolder.h"
+#include "platform/singleinstance.h"
 #include "uitest.h"
 
 #include <QDateTime>

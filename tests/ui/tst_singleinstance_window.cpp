@@ -2,8 +2,8 @@
 // folder cannot be made. A copy that may not run beside others starts, and
 // says so; one that may run beside others starts without a word.
 
-#include "frmdayglass.h"
-#include "settingsstore.h"
+#include "ui/calendar/frmdayglass.h"
+#include "settings/settingsstore.h"
 #include "uitest.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Twips and pixels: every stored or computed position converts without
 // overflow, whatever number the settings store holds.
 
-#include "twips.h"
+#include "ui/common/twips.h"
 
 #include <QtTest>
 

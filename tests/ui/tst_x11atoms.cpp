@@ -2,7 +2,7 @@
 // they name are looked up once a run, not once a show. Each lookup is a
 // round trip to the server, counted here by standing in for libxcb's.
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "uitest.h"
 
 #include <QWidget>

@@ -3,9 +3,9 @@
 // came from is active again under a real window manager, and the next Shift
 // pages the calendar without a click first.
 
-#include "frmcustomize.h"
-#include "frmdayglass.h"
-#include "platform.h"
+#include "ui/dialogs/frmcustomize.h"
+#include "ui/calendar/frmdayglass.h"
+#include "platform/platform.h"
 #include "uitest.h"
 
 #include <QColorDialog>

@@ -3,11 +3,11 @@
 // repeat), the keyboard's own repeat timing, and where OK puts the window
 // back on a screen 1024 pixels wide.
 
-#include "frmdayglass.h"
-#include "keyrepeat.h"
-#include "platform.h"
-#include "settingsstore.h"
-#include "twips.h"
+#include "ui/calendar/frmdayglass.h"
+#include "platform/keyrepeat.h"
+#include "platform/platform.h"
+#include "settings/settingsstore.h"
+#include "ui/common/twips.h"
 #include "uitest.h"
 
 #include <QLabel>

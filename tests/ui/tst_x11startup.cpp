@@ -2,8 +2,8 @@
 // can wait: the editor's controls, the day cells' accessible names and the
 // notes kept from an earlier run are all done after it, and still done.
 
-#include "frmdayglass.h"
-#include "recovery.h"
+#include "ui/calendar/frmdayglass.h"
+#include "notes/recovery.h"
 #include "uitest.h"
 
 #include <QAccessible>

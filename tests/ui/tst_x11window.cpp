@@ -2,10 +2,10 @@
 // real window system shows (decorations, taskbar state, stacking, focus, the
 // window manager's move, real double-clicks).
 
-#include "frmdayglass.h"
-#include "frmminimum.h"
-#include "platform.h"
-#include "twips.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/dialogs/frmminimum.h"
+#include "platform/platform.h"
+#include "ui/common/twips.h"
 #include "uitest.h"
 
 #include <QLabel>

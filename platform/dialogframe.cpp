@@ -1,0 +1,78 @@
+#include "platform/dialogframe.h"
+
+#include "platform/x11/x11frame.h"
+
+#include <QEvent>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace dayglass {
+namespace {
+
+class ReachableKeeper : public QObject
+{
+public:
+    explicit ReachableKeeper(QWidget *dialog) : QObject(dialog), m_dialog(dialog) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_dialog)
+            return false;
+        if (event->type() == QEvent::WindowStateChange &&
+            (m_dialog->windowState() & Qt::WindowMinimized)) {
+            // After the change is over: the window system is still busy with it.
+            QMetaObject::invokeMethod(this, &ReachableKeeper::restore, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Show && !event->spontaneous()) {
+            // Openbox offers minimize for every dialog and tool window,
+            // whatever its hints ask, and minimizes the dialog's owner with
+            // it; only a few window types it offers none. It still frames
+            // such a window with its title and close box. The type is
+            // written before the map and, as openbox reads a changed one
+            // too, once more after it.
+            if (X11WindowManagerName() == QLatin1String("Openbox")) {
+                PreferX11WindowType(m_dialog, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (m_dialog && m_dialog->isVisible())
+                            PreferX11WindowType(m_dialog, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+                    },
+                    Qt::QueuedConnection);
+            }
+        } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            if (QWidget *owner = m_dialog->parentWidget())
+                Unminimize(owner->window());
+        }
+        return false;
+    }
+
+private:
+    void restore()
+    {
+        if (!m_dialog || !m_dialog->isVisible())
+            return;
+        if (QWidget *owner = m_dialog->parentWidget())
+            Unminimize(owner->window());
+        Unminimize(m_dialog);
+        m_dialog->raise();
+        m_dialog->activateWindow();
+    }
+
+    QPointer<QWidget> m_dialog;
+};
+
+} // namespace
+
+void Unminimize(QWidget *window)
+{
+    if (window->isVisible() && (window->windowState() & Qt::WindowMinimized))
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+
+void KeepDialogReachable(QWidget *dialog)
+{
+    dialog->installEventFilter(new ReachableKeeper(dialog));
+}
+
+} // namespace dayglass
