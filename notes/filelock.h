@@ -4,6 +4,11 @@
 
 namespace dayglass {
 
+// flock(2) on the open file `fd` (LOCK_EX, LOCK_SH or LOCK_UN) without
+// waiting for another holder, tried again when a signal interrupts it: 0 when
+// done, else the errno (EWOULDBLOCK while another holder's lock is in the way).
+int FlockNoWait(int fd, int operation);
+
 // An advisory lock on a whole file, shared or exclusive, that the system
 // drops when the process ends in any way (a crash or SIGKILL included), so
 // none is ever left behind. Held while the object lives and the lock is not
@@ -40,11 +45,7 @@ private:
 
     QString m_path;
     QString m_error;
-#ifdef Q_OS_WIN
-    void *m_handle = nullptr;
-#else
     int m_fd = -1;
-#endif
 };
 
 } // namespace dayglass

@@ -1,5 +1,7 @@
 #include "platform/composingkeys.h"
 
+#include "platform/x11/x11connection.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -68,8 +70,7 @@ bool ComposingAccessKeys::nativeEventFilter(const QByteArray &eventType, void *m
                                        XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
     if ((press->state & kShortcutMods) != XCB_MOD_MASK_1 || !m_composing())
         return false;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display *display = x11 ? x11->display() : nullptr;
+    Display *display = X11Display();
     if (!display)
         return false;
     // The letter as the key's layout group has it, without Shift.

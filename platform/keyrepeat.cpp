@@ -1,5 +1,7 @@
 #include "platform/keyrepeat.h"
 
+#include "platform/x11/x11connection.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QStyleHints>
@@ -39,8 +41,7 @@ private:
 #ifdef DAYGLASS_HAVE_XLIB
 bool X11RepeatTiming(RepeatTiming &timing)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = x11 ? x11->display() : nullptr;
+    Display *display = X11Display();
     unsigned int delay = 0, interval = 0;
     if (!display || !XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &delay, &interval) ||
         delay == 0 || interval == 0)

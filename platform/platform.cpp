@@ -8,11 +8,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#include <imm.h>
-#endif
-
 namespace dayglass {
 
 void MakeToolWindow(QWidget *window)
@@ -98,19 +93,7 @@ void MoveTopLevel(QWidget *window, const QPoint &topLeft)
 void SetInputMethodMode(QWidget *field, int mode)
 {
     field->setAttribute(Qt::WA_InputMethodEnabled, true);
-#ifdef Q_OS_WIN
-    if (mode == 4) {
-        const auto hwnd = reinterpret_cast<HWND>(field->window()->winId());
-        if (HIMC context = ImmGetContext(hwnd)) {
-            ImmSetOpenStatus(context, TRUE);
-            ImmSetConversionStatus(context, IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE,
-                                   IME_SMODE_PHRASEPREDICT);
-            ImmReleaseContext(hwnd, context);
-        }
-    }
-#else
     Q_UNUSED(mode);
-#endif
     if (field->hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
 }

@@ -40,10 +40,9 @@ bool BeginWindowDrag(QWidget *window, const QPoint &pressGlobal);
 void MoveTopLevel(QWidget *window, const QPoint &topLeft);
 
 // Input-method mode of a text field: 4 asks for full-width hiragana input,
-// 0 leaves the choice to the user. On Windows this sets the input method's
-// conversion mode; elsewhere mode 4 enables input-method composition for the
-// field and mode 0 hands the mode back to the user's input method, which keeps
-// its own choice of script.
+// 0 leaves the choice to the user. Mode 4 enables input-method composition
+// for the field and mode 0 hands the mode back to the user's input method,
+// which keeps its own choice of script.
 void SetInputMethodMode(QWidget *field, int mode);
 
 } // namespace dayglass

@@ -1,5 +1,7 @@
 #include "platform/x11/x11frame.h"
 
+#include "platform/x11/x11connection.h"
+
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
@@ -45,12 +47,6 @@ std::optional<QMargins> ReadExtents(xcb_connection_t *connection, xcb_window_t i
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
-xcb_connection_t *Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 // The values of a 32-bit property, empty when it is not set.
 std::vector<uint32_t> Read32(xcb_connection_t *connection, xcb_window_t id, xcb_atom_t property,
                              xcb_atom_t type)
@@ -69,8 +65,7 @@ std::vector<uint32_t> Read32(xcb_connection_t *connection, xcb_window_t id, xcb_
 std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
 {
 #ifdef DAYGLASS_HAVE_XCB
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = X11Connection();
     const QWindow *handle = window->windowHandle();
     if (!connection || !handle)
         return std::nullopt;
@@ -115,7 +110,7 @@ std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
 std::optional<QMargins> X11Frame(QWidget *window)
 {
 #ifdef DAYGLASS_HAVE_XCB
-    xcb_connection_t *connection = Connection();
+    xcb_connection_t *connection = X11Connection();
     const QWindow *handle = window->windowHandle();
     if (!connection || !handle)
         return std::nullopt;
@@ -135,7 +130,7 @@ std::optional<QMargins> X11Frame(QWidget *window)
 QString X11WindowManagerName()
 {
 #ifdef DAYGLASS_HAVE_XCB
-    xcb_connection_t *connection = Connection();
+    xcb_connection_t *connection = X11Connection();
     if (!connection)
         return {};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -159,7 +154,7 @@ QString X11WindowManagerName()
 void PreferX11WindowType(QWidget *window, const char *type)
 {
 #ifdef DAYGLASS_HAVE_XCB
-    xcb_connection_t *connection = Connection();
+    xcb_connection_t *connection = X11Connection();
     const QWindow *handle = window->windowHandle();
     if (!connection || !handle)
         return;

@@ -1,5 +1,7 @@
 #include "platform/x11/x11states.h"
 
+#include "platform/x11/x11connection.h"
+
 #include <QEvent>
 #include <QPoint>
 #include <QGuiApplication>
@@ -35,12 +37,6 @@ constexpr const char *kStayOnTopProperty = "dayglassStayOnTop";
 constexpr const char *kKeptProperty = "dayglassX11StatesKept";
 
 #ifdef DAYGLASS_HAVE_XCB
-xcb_connection_t *X11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 // The atoms the states are written with. Each lookup is a round trip to the
 // server, so they are looked up together, once a connection, at first use.
 constexpr std::array kAtomNames{

@@ -1,17 +1,19 @@
 #include "ui/calendar/accessiblenames.h"
 
-#include "ui/calendar/frmdayglass.h"
-
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+
+#include <utility>
+#include <vector>
 
 namespace dayglass {
 
 QString DayCellName(const CalendarState &state, int cell, OleDate now)
 {
-    const int day = cell - state.FirstCell + 1;
-    if (!IsDayCell(cell) || day < 1 || day > state.DaysInMonth)
+    const int day = DayOfCell(state.FirstCell, state.DaysInMonth, cell);
+    if (day == 0)
         return QString();
     const int month = MonthOf(state.ShownDate);
     const OleDate date = MakeDate(YearOf(state.ShownDate), month, day);
@@ -39,6 +41,18 @@ namespace {
 
 bool g_readerListens = false;
 
+struct CellNamer
+{
+    QPointer<QObject> calendar;
+    std::function<void()> nameCells;
+};
+
+std::vector<CellNamer> &CellNamers()
+{
+    static std::vector<CellNamer> namers;
+    return namers;
+}
+
 // Qt tells when assistive technology starts or stops listening.
 class ReaderWatch : public QAccessible::ActivationObserver
 {
@@ -48,9 +62,13 @@ public:
         g_readerListens = active;
         if (!active)
             return;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *calendar = qobject_cast<frmDayglass *>(window))
-                calendar->NameDayCells();
+        std::vector<CellNamer> &namers = CellNamers();
+        std::erase_if(namers, [](const CellNamer &namer) { return namer.calendar.isNull(); });
+        // A copy: naming the cells must not change the list being walked.
+        const std::vector<CellNamer> now = namers;
+        for (const CellNamer &namer : now)
+            if (namer.calendar)
+                namer.nameCells();
     }
 };
 
@@ -66,17 +84,21 @@ void WatchForReaders()
     Q_UNUSED(watching);
 }
 
+void WhenReaderStarts(QObject *calendar, std::function<void()> nameCells)
+{
+    CellNamers().push_back({calendar, std::move(nameCells)});
+}
+
 bool ReaderListens()
 {
     WatchForReaders();
     return g_readerListens || QAccessible::isActive();
 }
 
-void DayCellNames::update(frmDayglass &calendar)
+void DayCellNames::update(const CalendarState &state, OleDate now, const DayLabels &cells,
+                          QLabel *title)
 {
-    const CalendarState &state = calendar.state();
     const OleDate month = MakeDate(YearOf(state.ShownDate), MonthOf(state.ShownDate), 1);
-    const OleDate now = calendar.now();
     const OleDate today = DateOnly(now);
     if (month == m_month && state.FirstCell == m_firstCell && today == m_today)
         return;
@@ -85,13 +107,13 @@ void DayCellNames::update(frmDayglass &calendar)
     m_today = today;
 
     for (int i = 1; i <= MonthGrid::kDayCells; ++i) {
-        QLabel *label = calendar.lblDate(i);
+        QLabel *label = DayLabel(cells, i);
         const QString name = DayCellName(state, i, now);
         if (label->accessibleName() != name)
             label->setAccessibleName(name);
     }
     // The title is named by its click; the month it shows goes with it.
-    calendar.lblThisMonth->setAccessibleDescription(
+    title->setAccessibleDescription(
         QString::fromStdString(FormatDate(month, "yyyy年m月")));
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "dayglass/core.h"
+#include "ui/calendar/daylabels.h"
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
+class QObject;
 
 namespace dayglass {
-
-class frmDayglass;
 
 // What a screen reader says for day cell `cell` (1..37) of the grid the last
 // Redraw made for `state`: the date, its weekday and its holiday, as in
@@ -21,8 +23,13 @@ QString DayCellName(const CalendarState &state, int cell, OleDate now);
 void NameNavigationAreas(QLabel *lastMonth, QLabel *thisMonth, QLabel *nextMonth);
 
 // From now on a reader that starts listening has every calendar name its day
-// cells at once. The program starts this before its first window.
+// cells at once (each calendar says how, by WhenReaderStarts). The program
+// starts this before its first window.
 void WatchForReaders();
+
+// Runs `nameCells` each time a reader starts to listen, for as long as
+// `calendar` lives.
+void WhenReaderStarts(QObject *calendar, std::function<void()> nameCells);
 
 // Whether assistive technology listens now.
 bool ReaderListens();
@@ -34,7 +41,9 @@ bool ReaderListens();
 class DayCellNames
 {
 public:
-    void update(frmDayglass &calendar);
+    // `cells` are the calendar's day cells and `title` its month title, both
+    // showing `state`'s grid as Redraw made it at `now`.
+    void update(const CalendarState &state, OleDate now, const DayLabels &cells, QLabel *title);
 
 private:
     OleDate m_month = -1;    // day 1 of the month last named

@@ -1,6 +1,7 @@
 #include "ui/calendar/daytooltips.h"
 
-#include "ui/calendar/frmdayglass.h"
+#include "dayglass/core.h"
+#include "notes/dayeditor.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -36,19 +37,21 @@ QString AsToolTipMarkup(const QString &plain)
 
 } // namespace
 
-DayToolTips::DayToolTips(frmDayglass *calendar) : QObject(calendar), m_calendar(calendar)
+DayToolTips::DayToolTips(QObject *parent, const DayLabels &cells, const CalendarState &state,
+                         const DayEditor &editor)
+    : QObject(parent), m_cells(cells), m_state(state), m_editor(editor)
 {
     m_wakeUp.setSingleShot(true);
     m_wakeUp.setInterval(kWakeUpMs);
     connect(&m_wakeUp, &QTimer::timeout, this, [this] { showFor(m_hoveredCell); });
     for (int i = 1; i <= MonthGrid::kDayCells; ++i)
-        calendar->lblDate(i)->installEventFilter(this);
+        DayLabel(m_cells, i)->installEventFilter(this);
 }
 
 int DayToolTips::cellOf(const QObject *label) const
 {
     for (int i = 1; i <= MonthGrid::kDayCells; ++i)
-        if (m_calendar->lblDate(i) == label)
+        if (DayLabel(m_cells, i) == label)
             return i;
     return 0;
 }
@@ -84,15 +87,15 @@ void DayToolTips::showFor(int cell)
         QToolTip::hideText();
         return;
     }
-    QLabel *label = m_calendar->lblDate(cell);
+    QLabel *label = DayLabel(m_cells, cell);
     QToolTip::showText(QCursor::pos(), AsToolTipMarkup(text), label, label->rect());
 }
 
 QString DayToolTips::textFor(int cell)
 {
-    const CalendarState &state = m_calendar->state();
-    const int day = cell - state.FirstCell + 1;
-    if (!IsDayCell(cell) || day < 1 || day > state.DaysInMonth)
+    const CalendarState &state = m_state;
+    const int day = DayOfCell(state.FirstCell, state.DaysInMonth, cell);
+    if (day == 0)
         return QString();
     QStringList lines;
     if (const std::string holiday = HolidayName(state, MonthOf(state.ShownDate), day);
@@ -105,7 +108,7 @@ QString DayToolTips::textFor(int cell)
 
 const DayNotes &DayToolTips::notesOf(OleDate shownDate)
 {
-    const QString path = NotesFilePath(m_calendar->dayEditor().Directory(), shownDate);
+    const QString path = NotesFilePath(m_editor.Directory(), shownDate);
     // What is on disk: a save through the editor, or any other change to the
     // file, gives it a new stamp. One stat a hover; the file is read only
     // when the stamp changed.

@@ -2,13 +2,14 @@
 
 #include "notes/filestamp.h"
 #include "notes/notesfile.h"
+#include "ui/calendar/daylabels.h"
 
 #include <QObject>
 #include <QTimer>
 
 namespace dayglass {
 
-class frmDayglass;
+class DayEditor;
 
 // Tooltips over the calendar's day cells: the day's holiday name and the
 // first line of its note. They wake up soon after the pointer comes to rest
@@ -24,7 +25,10 @@ public:
     // Longer first lines are cut to this many characters and "…".
     static constexpr int kLineLength = 60;
 
-    explicit DayToolTips(frmDayglass *calendar);
+    // Over `cells`, which show `state`'s grid; the notes are those of
+    // `editor`'s folder. All three outlive the tooltips, a child of `parent`.
+    DayToolTips(QObject *parent, const DayLabels &cells, const CalendarState &state,
+                const DayEditor &editor);
 
     // The tooltip of cell `cell` as the grid shows it now, as plain text:
     // the holiday name and the note's first non-empty line, one per line;
@@ -39,7 +43,9 @@ private:
     void showFor(int cell);
     const DayNotes &notesOf(OleDate shownDate);
 
-    frmDayglass *m_calendar = nullptr;
+    const DayLabels &m_cells;
+    const CalendarState &m_state;
+    const DayEditor &m_editor;
     QTimer m_wakeUp;
     int m_hoveredCell = 0;
 

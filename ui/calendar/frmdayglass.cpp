@@ -131,7 +131,8 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
     InstallBusyWait();
     createGrid();
     NameNavigationAreas(lblLastMonth, lblThisMonth, lblNextMonth);
-    new DayToolTips(this);
+    WhenReaderStarts(this, [this] { NameDayCells(); });
+    new DayToolTips(this, m_lblDate, m_state, m_editor);
     placeControls();
     setWidthTwips(CollapsedWidth);
 
@@ -397,7 +398,7 @@ bool frmDayglass::eventFilter(QObject *watched, QEvent *event)
             m_menuRequests.keyPressed(watched == txtSchedule ? txtSchedule : nullptr, key);
         // The Menu key opens the program's menu, not the note field's own.
         if (IsMenuKey(key)) {
-            ShowPopupMenu(MenuKeyPosition(*this));
+            ShowPopupMenu(MenuKeyPosition(*this, px(CollapsedWidth)));
             return true;
         }
         if (menuOpened)
@@ -418,7 +419,7 @@ void frmDayglass::keyPressEvent(QKeyEvent *event)
     if (!focus || focus == this) {
         onYearKey(event);
         if (IsMenuKey(event))
-            ShowPopupMenu(MenuKeyPosition(*this));
+            ShowPopupMenu(MenuKeyPosition(*this, px(CollapsedWidth)));
     }
     event->accept();
 }
@@ -511,7 +512,7 @@ void frmDayglass::NameDayCells()
 {
     m_cellsNamed = true;
     // Made again only when the month or today changed since the last time.
-    m_cellNames.update(*this);
+    m_cellNames.update(m_state, now(), m_lblDate, lblThisMonth);
 }
 
 void frmDayglass::afterFirstPaint()

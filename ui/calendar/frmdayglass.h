@@ -207,7 +207,7 @@ private:
     MonthGrid m_grid;
     DayEditor m_editor;
     bool m_editorOpen = false;
-    std::array<QLabel *, MonthGrid::kDayCells> m_lblDate{};
+    DayLabels m_lblDate{};
     std::array<QLabel *, MonthGrid::kWeekdayCells> m_lblWeekday{};
     WindowDragger m_dragger{this};
     ModifierRepeat m_keyRepeat{[this](Qt::Key held) {

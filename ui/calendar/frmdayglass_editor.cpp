@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <charconv>
 
 namespace dayglass {
 namespace {
@@ -25,13 +24,6 @@ namespace {
 NoteEdit *noteEdit(QPlainTextEdit *field)
 {
     return static_cast<NoteEdit *>(field);
-}
-
-int DayNumber(const std::string &caption)
-{
-    int day = 0;
-    std::from_chars(caption.data(), caption.data() + caption.size(), day);
-    return day;
 }
 
 // The title's face is wider on some systems than the one the layout was made
@@ -163,9 +155,10 @@ void frmDayglass::OpenDayEditor(int cell)
     if (m_editorOpen && !saveOpenNote())
         return;
     EnsureEditor();
-    const DayCell &target = m_grid.Day(cell);
-    if (target.Caption.empty())
+    const int day = DayOfCell(m_state.FirstCell, m_state.DaysInMonth, cell);
+    if (day == 0)
         return;
+    const DayCell &target = m_grid.Day(cell);
 
     // The room to the screen's edge is measured in pixels, the unit the window
     // is placed in. 5600 twips are seldom a whole number of pixels (373.33 at
@@ -177,7 +170,6 @@ void frmDayglass::OpenDayEditor(int cell)
                                                   px(ExpandedWidth), qRound(LeftTwips(this))))
         move(*left, y());
 
-    const int day = DayNumber(target.Caption);
     setWidthTwips(ExpandedWidth);
     m_editorOpen = true;
     txtSchedule->setFocus();

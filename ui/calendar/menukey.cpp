@@ -1,6 +1,5 @@
 #include "ui/calendar/menukey.h"
 
-#include "ui/calendar/frmdayglass.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -76,10 +75,10 @@ void KeyboardMenuRequests::open(QWidget *field, const QPoint &globalPos,
     m_replaying = false;
 }
 
-QPoint MenuKeyPosition(const frmDayglass &calendar)
+QPoint MenuKeyPosition(const QWidget &calendar, int gridWidth)
 {
-    const int gridWidth = std::min(calendar.width(), calendar.px(CollapsedWidth));
-    return calendar.mapToGlobal(QPoint(gridWidth / 2, calendar.height() / 2));
+    const int width = std::min(calendar.width(), gridWidth);
+    return calendar.mapToGlobal(QPoint(width / 2, calendar.height() / 2));
 }
 
 } // namespace dayglass
