@@ -12,6 +12,7 @@
 #include "platform/busywait.h"
 #include "ui/dialogs/frmversion.h"
 #include "ui/calendar/menukey.h"
+#include "ui/common/messages.h"
 #include "ui/common/modalbox.h"
 #include "ui/calendar/noteedit.h"
 #include "platform/platform.h"
@@ -47,16 +48,6 @@ const QString kRangeMessage =
 const QString kUncheckedMessage =
     QStringLiteral("ほかに起動しているDayglassがあるか確かめられませんでした。"
                    "このまま起動します。\n\n%1");
-
-void ShowOkMessage(QWidget *parent, const QString &text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Dayglass"), text, QMessageBox::Ok,
-                    parent);
-    // Messages can quote a note or a path: never read as markup, and copyable.
-    box.setTextFormat(Qt::PlainText);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ExecModal(box);
-}
 
 QLabel *MakeLabel(QWidget *parent, Qt::Alignment alignment = Qt::AlignCenter)
 {
@@ -95,24 +86,6 @@ void SetCaption(QLabel *label, const std::string &caption)
         label->setText(text);
 }
 
-frmDayglass::SaveFailure AskAfterFailedSave(QWidget *parent, const QString &text)
-{
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Dayglass"), text, QMessageBox::NoButton,
-                    parent);
-    QPushButton *retry = box.addButton(QStringLiteral("再試行(&R)"), QMessageBox::AcceptRole);
-    QPushButton *discard =
-        box.addButton(QStringLiteral("保存しない(&N)"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    ExecModal(box);
-    if (box.clickedButton() == retry)
-        return frmDayglass::SaveFailure::Retry;
-    if (box.clickedButton() == discard)
-        return frmDayglass::SaveFailure::Discard;
-    return frmDayglass::SaveFailure::Cancel;
-}
-
 } // namespace
 
 frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWidget *parent)
@@ -123,7 +96,7 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
       m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory,
                notesDirectory.isEmpty() ? RecordStart() : std::nullopt),
       m_clock(&Now),
-      m_messageBox(&ShowOkMessage),
+      m_messageBox(&ShowMessage),
       m_saveFailureBox(&AskAfterFailedSave)
 {
     setWindowTitle(QStringLiteral("Dayglass"));

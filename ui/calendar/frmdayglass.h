@@ -2,6 +2,7 @@
 
 #include "ui/calendar/accessiblenames.h"
 #include "dayglass/core.h"
+#include "notes/answeredsave.h"
 #include "notes/dayeditor.h"
 #include "platform/keyrepeat.h"
 #include "ui/calendar/menukey.h"
@@ -41,11 +42,11 @@ public:
     using Clock = std::function<OleDate()>;
     using MessageBox = std::function<void(QWidget *parent, const QString &text)>;
     // What the user chose when a note could not be saved.
-    enum class SaveFailure { Retry, Discard, Cancel };
+    using SaveFailure = ::dayglass::SaveFailure;
     using SaveFailureBox = std::function<SaveFailure(QWidget *parent, const QString &text)>;
     // What the user chose when the open day was saved elsewhere meanwhile
     // (another copy, a sync tool) with a text of its own.
-    enum class ConflictChoice { KeepBoth, Overwrite, Cancel };
+    using ConflictChoice = ::dayglass::ConflictChoice;
     using ConflictBox = std::function<ConflictChoice(QWidget *parent, const QString &otherNote)>;
     // The box that asks, the default ConflictBox: the other text is shown as
     // it stands, never as markup.

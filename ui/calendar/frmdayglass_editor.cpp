@@ -7,7 +7,7 @@
 #include "ui/common/fonts.h"
 #include "ui/calendar/noteedit.h"
 #include "ui/calendar/frmdayglass.h"
-#include "ui/common/modalbox.h"
+#include "ui/common/messages.h"
 #include "platform/platform.h"
 #include "ui/common/twips.h"
 
@@ -100,52 +100,17 @@ QString frmDayglass::openNoteText() const
 
 frmDayglass::ConflictChoice frmDayglass::AskAboutConflict(QWidget *parent, const QString &otherNote)
 {
-    constexpr int kShown = 400;
-    const QString shown = otherNote.size() > kShown ? otherNote.left(kShown) + u'…' : otherNote;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Dayglass"),
-                    QStringLiteral("この日の予定は、開いている間にほかで保存されました。\n\n"
-                                   "ほかで保存された予定:\n%1")
-                        .arg(shown.isEmpty() ? QStringLiteral("（空）") : shown),
-                    QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton *both = box.addButton(QStringLiteral("両方残す(&B)"), QMessageBox::AcceptRole);
-    QPushButton *mine = box.addButton(QStringLiteral("入力した予定で上書き(&W)"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-    box.setDefaultButton(both);
-    box.setEscapeButton(cancel);
-    ExecModal(box);
-    if (box.clickedButton() == both)
-        return ConflictChoice::KeepBoth;
-    if (box.clickedButton() == mine)
-        return ConflictChoice::Overwrite;
-    return ConflictChoice::Cancel;
+    return ::dayglass::AskAboutConflict(parent, otherNote);
 }
 
 bool frmDayglass::saveOpenNote()
 {
-    QString text = openNoteText();
-    for (;;) {
-        const NotesSave saved = m_editor.SaveOpenDay(text, DayEditor::OnConflict::Ask);
-        if (saved.Ok)
-            return true;
-        if (saved.Conflict) {
-            // Whatever the choice, the text found in the file has been seen;
-            // a newer one found on the next attempt is asked about again.
-            const ConflictChoice choice = m_conflictBox(this, saved.OtherNote);
-            if (choice == ConflictChoice::Cancel)
-                return false;
-            m_editor.AcceptOtherNote(saved.OtherNote);
-            if (choice == ConflictChoice::KeepBoth)
-                text = DayEditor::KeepBothNotes(text, saved.OtherNote);
-            continue;
-        }
-        const SaveFailure choice = m_saveFailureBox(
-            this, QStringLiteral("予定を保存できませんでした。\n%1").arg(saved.Error));
-        if (choice == SaveFailure::Discard)
-            return true;
-        if (choice == SaveFailure::Cancel)
-            return false;
-    }
+    const SaveQuestions ask{
+        [this](const QString &otherNote) { return m_conflictBox(this, otherNote); },
+        [this](const QString &error) {
+            return m_saveFailureBox(this, QStringLiteral("予定を保存できませんでした。\n%1").arg(error));
+        }};
+    return SaveOpenDayAnswering(m_editor, openNoteText(), ask);
 }
 
 void frmDayglass::OpenDayEditor(int cell)

@@ -5,6 +5,7 @@
 #include "ui/calendar/frmdayglass.h"
 #include "ui/dialogs/frmmenu.h"
 #include "ui/dialogs/frmminimum.h"
+#include "notes/answeredsave.h"
 #include "notes/recovery.h"
 #include "settings/settingsstore.h"
 #include "ui/common/twips.h"
@@ -132,24 +133,22 @@ void frmDayglass::keepOpenNote()
 {
     if (!m_editorOpen || !txtSchedule)
         return;
-    const QString note = openNoteText();
-    if (m_editor.SaveOpenDay(note).Ok)
+    const KeptNote kept = SaveOrKeepOpenDay(m_editor, openNoteText(), m_openDate, m_keptNote);
+    const QString day = QString::fromStdString(FormatDate(m_openDate, "yyyy/m/d"));
+    switch (kept.outcome) {
+    case KeptNote::Outcome::Saved:
+    case KeptNote::Outcome::NothingNew:
         return;
-    // Kept as the user typed it, with the line breaks of the platform's text files.
-    QString text = note;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    // Nothing typed, or kept already by an earlier request of the session.
-    if (text.isEmpty() || text == m_keptNote)
-        return;
-    const QString kept = KeepRecoveredNote(RecoveryDirectories(), m_openDate, text);
-    if (kept.isEmpty()) {
+    case KeptNote::Outcome::Lost:
         Warn(QStringLiteral("the note of %1 could not be saved anywhere; it read:\n%2")
-                 .arg(QString::fromStdString(FormatDate(m_openDate, "yyyy/m/d")), text));
+                 .arg(day, kept.text));
+        return;
+    case KeptNote::Outcome::Kept:
+        m_keptNote = kept.text;
+        Warn(QStringLiteral("the note of %1 could not be saved; it is kept in %2")
+                 .arg(day, kept.keptPath));
         return;
     }
-    m_keptNote = text;
-    Warn(QStringLiteral("the note of %1 could not be saved; it is kept in %2")
-             .arg(QString::fromStdString(FormatDate(m_openDate, "yyyy/m/d")), kept));
 }
 
 void frmDayglass::ShowRecoveredNotes()
