@@ -67,7 +67,7 @@ private:
         m_now = now;
         auto calendar = std::make_unique<frmDayglass>(m_prefs, m_notes);
         calendar->setClock([this] { return m_now; });
-        calendar->setMessageBox([](QWidget *, const QString &) {});
+        calendar->prompts().message = [](QWidget *, const QString &) {};
         if (!calendar->Load())
             return nullptr;
         return calendar;

@@ -39,16 +39,16 @@ private:
         m_onFailure = [](int) { return frmDayglass::SaveFailure::Cancel; };
         auto calendar = std::make_unique<frmDayglass>(m_prefs, notesDir);
         calendar->setClock([this] { return m_now; });
-        calendar->setMessageBox(
-            [this](QWidget *, const QString &text) { m_messages << text; });
-        calendar->setSaveFailureBox([this](QWidget *, const QString &text) {
+        calendar->prompts().message =
+            [this](QWidget *, const QString &text) { m_messages << text; };
+        calendar->prompts().saveFailure = [this](QWidget *, const QString &text) {
             m_failures << text;
             return m_onFailure(m_failures.size());
-        });
-        calendar->setConflictBox([this](QWidget *, const QString &other) {
+        };
+        calendar->prompts().conflict = [this](QWidget *, const QString &other) {
             m_conflicts << other;
             return m_onConflict;
-        });
+        };
         calendar->Load();
         if (!test::ShowAndSettle(*calendar))
             return nullptr;

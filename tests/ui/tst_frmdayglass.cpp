@@ -66,11 +66,11 @@ private:
         m_messages.clear();
         auto calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
         calendar->setClock([this] { return m_now; });
-        calendar->setMessageBox([this, c = calendar.get()](QWidget *, const QString &text) {
+        calendar->prompts().message = [this, c = calendar.get()](QWidget *, const QString &text) {
             m_messages << text;
             m_shownAtMessage = c->state().ShownDate;
             m_titleAtMessage = c->lblThisMonth->text();
-        });
+        };
         if (!calendar->Load())
             return nullptr;
         return calendar;

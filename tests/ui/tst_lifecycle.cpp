@@ -44,7 +44,7 @@ private:
     {
         auto calendar = std::make_unique<frmDayglass>(m_prefs, notes);
         calendar->setClock([] { return At(1997, 10, 15); });
-        calendar->setMessageBox([this](QWidget *, const QString &text) { m_messages << text; });
+        calendar->prompts().message = [this](QWidget *, const QString &text) { m_messages << text; };
         if (!calendar->Load())
             return nullptr;
         return calendar;
@@ -288,10 +288,10 @@ private slots:
         QFETCH(bool, typedAfter);
         auto calendar = makeCalendar(unusableNotesFolder());
         int asked = 0;
-        calendar->setSaveFailureBox([&](QWidget *, const QString &) {
+        calendar->prompts().saveFailure = [&](QWidget *, const QString &) {
             ++asked;
             return frmDayglass::SaveFailure::Discard;
-        });
+        };
         QVERIFY(test::ShowAndSettle(*calendar));
         typeNote(*calendar, QStringLiteral("会議の資料"));
         m_messages.clear();
@@ -340,11 +340,11 @@ private slots:
         calendar->setClock([] { return At(1997, 10, 15); });
         // The box is where the signal arrives: main's handler runs in its
         // event loop.
-        calendar->setMessageBox([&](QWidget *, const QString &text) {
+        calendar->prompts().message = [&](QWidget *, const QString &text) {
             m_messages << text;
             calendar->EndSession();
             QCoreApplication::exit(0);
-        });
+        };
         const bool loaded = calendar->Load();
         if (box == "unchecked") {
             QVERIFY(!loaded);

@@ -45,7 +45,7 @@ private slots:
         Preferences prefs;
         frmDayglass calendar(prefs, m_home.path("notes"));
         QStringList messages;
-        calendar.setMessageBox([&](QWidget *, const QString &text) { messages << text; });
+        calendar.prompts().message = [&](QWidget *, const QString &text) { messages << text; };
 
         QVERIFY(calendar.Load());
         QCOMPARE(prefs.DoubleBoot, doubleBoot);

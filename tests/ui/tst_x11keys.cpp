@@ -43,7 +43,7 @@ private:
     {
         auto calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
         calendar->setClock([] { return MakeDate(1997, 11, 10) + 0.5; });
-        calendar->setMessageBox([this](QWidget *, const QString &text) { m_messages << text; });
+        calendar->prompts().message = [this](QWidget *, const QString &text) { m_messages << text; };
         if (!test::LoadAndActivate(*calendar))
             return nullptr;
         QTest::qWait(100);

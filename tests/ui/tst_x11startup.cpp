@@ -74,10 +74,10 @@ private slots:
         calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
         int messages = 0;
         QStringList shown;
-        calendar.setMessageBox([&](QWidget *, const QString &text) {
+        calendar.prompts().message = [&](QWidget *, const QString &text) {
             ++messages;
             shown << text;
-        });
+        };
         FirstPaint first(&calendar);
         first.messages = &messages;
         QVERIFY(calendar.Load());
@@ -106,7 +106,7 @@ private slots:
         Preferences prefs;
         frmDayglass calendar(prefs, m_home.path("notes"));
         calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
-        calendar.setMessageBox([](QWidget *, const QString &) {});
+        calendar.prompts().message = [](QWidget *, const QString &) {};
         QVERIFY(calendar.Load());
         QLabel *first = calendar.lblDate(calendar.state().FirstCell);
         QCOMPARE(first->accessibleName(), QString());

@@ -95,9 +95,7 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
       // folder (a test) leaves the record of starts alone.
       m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory,
                notesDirectory.isEmpty() ? RecordStart() : std::nullopt),
-      m_clock(&Now),
-      m_messageBox(&ShowMessage),
-      m_saveFailureBox(&AskAfterFailedSave)
+      m_clock(&Now)
 {
     setWindowTitle(QStringLiteral("Dayglass"));
     MakeToolWindow(this);
@@ -193,7 +191,7 @@ bool frmDayglass::Load()
     case SingleInstance::Start::AnotherRuns: return false;
     case SingleInstance::Start::Unchecked:
         if (m_prefs.DoubleBoot)
-            m_messageBox(nullptr, kUncheckedMessage.arg(m_singleInstance->errorString()));
+            m_prompts.message(nullptr, kUncheckedMessage.arg(m_singleInstance->errorString()));
         // Asked to end while the message was open: the exit sequence has run.
         if (m_unloaded)
             return false;
@@ -266,7 +264,7 @@ void frmDayglass::showRangeMessage()
     // A held year key pages no further behind the message: the box takes the
     // keyboard, so its release would never reach the window.
     m_keyRepeat.stop();
-    m_messageBox(this, kRangeMessage);
+    m_prompts.message(this, kRangeMessage);
 }
 
 void frmDayglass::ShowPreviousMonth() { navigate(PreviousMonth(m_state.ShownDate)); }

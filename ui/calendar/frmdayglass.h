@@ -6,6 +6,7 @@
 #include "notes/dayeditor.h"
 #include "platform/keyrepeat.h"
 #include "ui/calendar/menukey.h"
+#include "ui/common/messages.h"
 #include "ui/common/windowdragger.h"
 
 #include <QPointer>
@@ -119,11 +120,18 @@ public:
     // The made-up repeats of a held Shift or Ctrl (tests drive its timer).
     ModifierRepeat &keyRepeat() { return m_keyRepeat; }
 
-    // Tests pin the clock and stand in for the message box.
+    // The boxes the window asks and tells the user through; tests stand in
+    // for them.
+    struct Prompts
+    {
+        MessageBox message;
+        SaveFailureBox saveFailure;
+        ConflictBox conflict;
+    };
+    Prompts &prompts() { return m_prompts; }
+
+    // Tests pin the clock.
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
-    void setSaveFailureBox(SaveFailureBox box) { m_saveFailureBox = std::move(box); }
-    void setConflictBox(ConflictBox box) { m_conflictBox = std::move(box); }
 
     // The desktop session is ending: save what the exit would save, without
     // asking anything and without ending the program (the session does).
@@ -220,9 +228,7 @@ private:
     KeyboardMenuRequests m_menuRequests;
     Area m_pressArea = Area::Other; // where the last left press landed
     Clock m_clock;
-    MessageBox m_messageBox;
-    SaveFailureBox m_saveFailureBox;
-    ConflictBox m_conflictBox = &frmDayglass::AskAboutConflict;
+    Prompts m_prompts{&ShowMessage, &AskAfterFailedSave, &frmDayglass::AskAboutConflict};
     QPointer<frmMenu> m_menu;
     QPointer<frmMinimum> m_dateBar;
     std::unique_ptr<SingleInstance> m_singleInstance;

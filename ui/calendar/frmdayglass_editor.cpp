@@ -106,9 +106,9 @@ frmDayglass::ConflictChoice frmDayglass::AskAboutConflict(QWidget *parent, const
 bool frmDayglass::saveOpenNote()
 {
     const SaveQuestions ask{
-        [this](const QString &otherNote) { return m_conflictBox(this, otherNote); },
+        [this](const QString &otherNote) { return m_prompts.conflict(this, otherNote); },
         [this](const QString &error) {
-            return m_saveFailureBox(this, QStringLiteral("予定を保存できませんでした。\n%1").arg(error));
+            return m_prompts.saveFailure(this, QStringLiteral("予定を保存できませんでした。\n%1").arg(error));
         }};
     return SaveOpenDayAnswering(m_editor, openNoteText(), ask);
 }
@@ -154,7 +154,7 @@ void frmDayglass::OpenDayEditor(int cell)
     noteEdit(txtSchedule)->setNoteText(m_editor.OpenNote());
     SetInputMethodMode(txtSchedule, 4);
     if (!loaded.Ok)
-        m_messageBox(this, QStringLiteral("予定のファイルを読み込めませんでした。\n%1\n"
+        m_prompts.message(this, QStringLiteral("予定のファイルを読み込めませんでした。\n%1\n"
                                           "このファイルは読み込めるようになるまで上書きしません。")
                                .arg(loaded.Error));
 }

@@ -154,7 +154,7 @@ void frmDayglass::keepOpenNote()
 void frmDayglass::ShowRecoveredNotes()
 {
     for (const RecoveredNote &note : RecoveredNotes(RecoveryDirectories())) {
-        m_messageBox(this, RecoveredNoteMessage(note));
+        m_prompts.message(this, RecoveredNoteMessage(note));
         // Ended while the box was open: the note was not read to its end,
         // and this and the rest are shown at the next start.
         if (m_unloaded)
@@ -165,7 +165,7 @@ void frmDayglass::ShowRecoveredNotes()
 
 void frmDayglass::ReportSettingsFailure(const QString &lead)
 {
-    m_messageBox(this, QStringLiteral("%1\n設定のファイルに書き込めません。\n%2")
+    m_prompts.message(this, QStringLiteral("%1\n設定のファイルに書き込めません。\n%2")
                            .arg(lead, SettingsFileText()));
 }
 
