@@ -36,11 +36,6 @@
 namespace dayglass {
 namespace {
 
-constexpr int kCell = 225;       // a day cell or header, square
-constexpr int kGridTop = 465;    // top of the first row of day cells
-constexpr int kHeaderTop = 240;
-constexpr int kShortCell = 26;   // the one cell that is only 165 twips high
-constexpr int kShortCellHeight = 165;
 constexpr int kTimerInterval = 60000;
 
 const QString kRangeMessage =
@@ -48,43 +43,6 @@ const QString kRangeMessage =
 const QString kUncheckedMessage =
     QStringLiteral("ほかに起動しているDayglassがあるか確かめられませんでした。"
                    "このまま起動します。\n\n%1");
-
-QLabel *MakeLabel(QWidget *parent, Qt::Alignment alignment = Qt::AlignCenter)
-{
-    auto *label = new QLabel(parent);
-    label->setAlignment(alignment);
-    return label;
-}
-
-void SetForeColor(QWidget *widget, OLE_COLOR color, const QPalette &scheme)
-{
-    QPalette palette = widget->palette();
-    const QColor qcolor = ToQColor(color, scheme);
-    if (palette.color(QPalette::WindowText) == qcolor)
-        return;
-    palette.setColor(QPalette::WindowText, qcolor);
-    widget->setPalette(palette);
-}
-
-void SetBackColor(QWidget *widget, OLE_COLOR color, bool opaque, const QPalette &scheme)
-{
-    widget->setAutoFillBackground(opaque);
-    if (!opaque)
-        return;
-    QPalette palette = widget->palette();
-    const QColor qcolor = ToQColor(color, scheme);
-    if (palette.color(QPalette::Window) == qcolor)
-        return;
-    palette.setColor(QPalette::Window, qcolor);
-    widget->setPalette(palette);
-}
-
-void SetCaption(QLabel *label, const std::string &caption)
-{
-    const QString text = QString::fromStdString(caption);
-    if (label->text() != text)
-        label->setText(text);
-}
 
 } // namespace
 
@@ -100,11 +58,14 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
     setWindowTitle(QStringLiteral("Dayglass"));
     MakeToolWindow(this);
     InstallBusyWait();
-    createGrid();
+    m_labels.create(this);
+    lblLastMonth = m_labels.lastMonth;
+    lblThisMonth = m_labels.title;
+    lblNextMonth = m_labels.nextMonth;
     NameNavigationAreas(lblLastMonth, lblThisMonth, lblNextMonth);
     WhenReaderStarts(this, [this] { NameDayCells(); });
-    new DayToolTips(this, m_lblDate, m_state, m_editor);
-    placeControls();
+    new DayToolTips(this, m_labels.days(), m_state, m_editor);
+    m_labels.place(ScreenOf(this));
     setWidthTwips(CollapsedWidth);
 
     // What the first look at the window does not need waits for its first
@@ -131,34 +92,6 @@ frmDayglass::~frmDayglass()
         m_dateBar->disconnect(this);
     delete m_dateBar;
     delete m_menu;
-}
-
-void frmDayglass::createGrid()
-{
-    // The title first, so the two click areas beside it lie above its edges.
-    lblThisMonth = MakeLabel(this);
-    lblThisMonth->setFont(TitleFont(12, true));
-    lblLastMonth = MakeLabel(this);
-    lblNextMonth = MakeLabel(this);
-    for (auto &label : m_lblWeekday)
-        label = MakeLabel(this);
-    for (auto &label : m_lblDate)
-        label = MakeLabel(this);
-}
-
-void frmDayglass::placeControls()
-{
-    const QScreen *screen = ScreenOf(this);
-    lblLastMonth->setGeometry(TwipsRect(0, 0, 255, 255, screen));
-    lblThisMonth->setGeometry(TwipsRect(240, 0, 1095, 225, screen));
-    lblNextMonth->setGeometry(TwipsRect(1320, 0, 255, 255, screen));
-    for (int i = 1; i <= MonthGrid::kWeekdayCells; ++i)
-        lblWeekday(i)->setGeometry(TwipsRect(kCell * (i - 1), kHeaderTop, kCell, kCell, screen));
-    for (int i = 1; i <= MonthGrid::kDayCells; ++i) {
-        const int height = i == kShortCell ? kShortCellHeight : kCell;
-        lblDate(i)->setGeometry(TwipsRect(kCell * CellColumn(i), kGridTop + kCell * CellRow(i),
-                                          kCell, height, screen));
-    }
 }
 
 int frmDayglass::px(double twips) const
@@ -225,28 +158,11 @@ void frmDayglass::ApplyWindowColors()
 void frmDayglass::Redraw()
 {
     dayglass::Redraw(m_state, m_grid, m_prefs, now());
-    paintGrid();
+    m_labels.paint(m_grid, SchemeOn(m_prefs.BGColor));
     // The day cells are named for screen readers from the first paint on, or
     // at once while a reader listens.
     if (m_cellsNamed || ReaderListens())
         NameDayCells();
-}
-
-void frmDayglass::paintGrid()
-{
-    const QPalette scheme = SchemeOn(m_prefs.BGColor);
-    for (int i = 1; i <= MonthGrid::kDayCells; ++i) {
-        const DayCell &cell = m_grid.Day(i);
-        QLabel *label = lblDate(i);
-        SetCaption(label, cell.Caption);
-        SetForeColor(label, cell.ForeColor, scheme);
-        SetBackColor(label, cell.BackColor, cell.Opaque, scheme);
-    }
-    for (int i = 1; i <= MonthGrid::kWeekdayCells; ++i) {
-        SetCaption(lblWeekday(i), m_grid.Weekday(i).Caption);
-        SetForeColor(lblWeekday(i), m_grid.Weekday(i).ForeColor, scheme);
-    }
-    SetCaption(lblThisMonth, m_grid.Title);
 }
 
 // --- navigation ---------------------------------------------------------
@@ -403,31 +319,11 @@ void frmDayglass::keyReleaseEvent(QKeyEvent *event)
 
 // --- mouse --------------------------------------------------------------
 
-frmDayglass::Hit frmDayglass::hitTest(const QPoint &pos) const
-{
-    QWidget *child = childAt(pos);
-    if (!child)
-        return {rect().contains(pos) ? Area::Background : Area::Other, 0};
-    if (child == lblThisMonth)
-        return {Area::Title, 0};
-    if (child == lblLastMonth)
-        return {Area::LastMonth, 0};
-    if (child == lblNextMonth)
-        return {Area::NextMonth, 0};
-    for (int i = 1; i <= MonthGrid::kDayCells; ++i)
-        if (child == lblDate(i))
-            return {Area::Day, i};
-    for (int i = 1; i <= MonthGrid::kWeekdayCells; ++i)
-        if (child == lblWeekday(i))
-            return {Area::Weekday, i};
-    return {Area::Other, 0};
-}
-
 void frmDayglass::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_pressArea = hitTest(event->position().toPoint()).area;
+    m_pressArea = m_labels.hit(this, event->position().toPoint()).area;
     if (m_pressArea == Area::Background || m_pressArea == Area::Day ||
         m_pressArea == Area::Weekday)
         m_dragger.press(event);
@@ -440,7 +336,7 @@ void frmDayglass::mouseMoveEvent(QMouseEvent *event)
 
 void frmDayglass::mouseReleaseEvent(QMouseEvent *event)
 {
-    const Area area = hitTest(event->position().toPoint()).area;
+    const Area area = m_labels.hit(this, event->position().toPoint()).area;
     if (event->button() == Qt::RightButton) {
         if (area == Area::Background || area == Area::Day || area == Area::Weekday ||
             area == Area::Title)
@@ -467,7 +363,7 @@ void frmDayglass::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     // The second click of a double-click pages no further.
     m_pressArea = Area::Other;
-    const Hit hit = hitTest(event->position().toPoint());
+    const GridHit hit = m_labels.hit(this, event->position().toPoint());
     if (hit.area == Area::Day)
         OpenDayEditor(hit.index);
 }
@@ -483,7 +379,7 @@ void frmDayglass::NameDayCells()
 {
     m_cellsNamed = true;
     // Made again only when the month or today changed since the last time.
-    m_cellNames.update(m_state, now(), m_lblDate, lblThisMonth);
+    m_cellNames.update(m_state, now(), m_labels.days(), lblThisMonth);
 }
 
 void frmDayglass::afterFirstPaint()

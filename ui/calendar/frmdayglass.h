@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/calendar/accessiblenames.h"
+#include "ui/calendar/gridlabels.h"
 #include "dayglass/core.h"
 #include "notes/answeredsave.h"
 #include "notes/dayeditor.h"
@@ -158,8 +159,8 @@ public:
 
     // The controls, by the names the program's code uses for them (the
     // editor's are null until EnsureEditor has run).
-    QLabel *lblDate(int i) const { return m_lblDate[static_cast<std::size_t>(i - 1)]; }
-    QLabel *lblWeekday(int i) const { return m_lblWeekday[static_cast<std::size_t>(i - 1)]; }
+    QLabel *lblDate(int i) const { return m_labels.day(i); }
+    QLabel *lblWeekday(int i) const { return m_labels.weekday(i); }
     QLabel *lblLastMonth = nullptr;
     QLabel *lblThisMonth = nullptr;
     QLabel *lblNextMonth = nullptr;
@@ -187,19 +188,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class Area { Background, Day, Weekday, Title, LastMonth, NextMonth, Other };
-    struct Hit
-    {
-        Area area = Area::Other;
-        int index = 0; // cell or header index for Day and Weekday
-    };
+    using Area = GridArea;
 
-    void createGrid();
     void createEditor();
-    void placeControls();
-    void paintGrid();
     void setWidthTwips(int twips);
-    Hit hitTest(const QPoint &pos) const;
     void onYearKey(const QKeyEvent *event);
     void navigate(const NavigationResult &result);
     void showRangeMessage();
@@ -216,8 +208,7 @@ private:
     MonthGrid m_grid;
     DayEditor m_editor;
     bool m_editorOpen = false;
-    DayLabels m_lblDate{};
-    std::array<QLabel *, MonthGrid::kWeekdayCells> m_lblWeekday{};
+    GridLabels m_labels;
     WindowDragger m_dragger{this};
     ModifierRepeat m_keyRepeat{[this](Qt::Key held) {
         if (held == Qt::Key_Shift)
