@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/calendar/accessiblenames.h"
+#include "ui/calendar/editorpane.h"
 #include "ui/calendar/gridlabels.h"
 #include "dayglass/core.h"
 #include "notes/answeredsave.h"
@@ -209,6 +210,7 @@ private:
     DayEditor m_editor;
     bool m_editorOpen = false;
     GridLabels m_labels;
+    EditorPane m_pane;
     WindowDragger m_dragger{this};
     ModifierRepeat m_keyRepeat{[this](Qt::Key held) {
         if (held == Qt::Key_Shift)

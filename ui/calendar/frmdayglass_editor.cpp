@@ -1,43 +1,19 @@
 // The day editor: the right-hand part of the calendar window, shown by
 // widening the window and hidden by narrowing it again.
 
-#include "ui/common/colorscheme.h"
-#include "ui/common/artwork.h"
-#include "platform/composingkeys.h"
-#include "ui/common/fonts.h"
-#include "ui/calendar/noteedit.h"
 #include "ui/calendar/frmdayglass.h"
-#include "ui/common/messages.h"
+
+#include "platform/composingkeys.h"
 #include "platform/platform.h"
+#include "ui/calendar/noteedit.h"
+#include "ui/common/messages.h"
 #include "ui/common/twips.h"
 
-#include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
-
 namespace dayglass {
-namespace {
-
-NoteEdit *noteEdit(QPlainTextEdit *field)
-{
-    return static_cast<NoteEdit *>(field);
-}
-
-// The title's face is wider on some systems than the one the layout was made
-// for; a long date then steps down in size rather than losing "の予定".
-void FitTitle(QLabel *label)
-{
-    QFont font = TitleFont(12, false);
-    while (font.pointSizeF() > 7 &&
-           QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
-}
-
-} // namespace
 
 void frmDayglass::EnsureEditor()
 {
@@ -47,55 +23,22 @@ void frmDayglass::EnsureEditor()
 
 void frmDayglass::createEditor()
 {
-    lblTargetDay = new QLabel(this);
-    lblTargetDay->setFont(TitleFont(12, false));
-    lblHoliday = new QLabel(this);
-    lblHoliday->setAlignment(Qt::AlignCenter);
-    QPalette red = lblHoliday->palette();
-    red.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
-    lblHoliday->setPalette(red);
-
-    txtSchedule = new NoteEdit(this);
-    txtSchedule->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtSchedule->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtSchedule->setTabChangesFocus(true);
-    SetInputMethodMode(txtSchedule, 4);
-
-    // Neither default nor cancel button, so Enter in the note stays a line
-    // break; Alt+O presses it even while the window is narrow.
-    cmdOK = new QPushButton(QStringLiteral("OK(&O)"), this);
-    cmdOK->setAutoDefault(false);
-    cmdOK->setDefault(false);
+    m_pane.create(this);
+    lblTargetDay = m_pane.lblTargetDay;
+    lblHoliday = m_pane.lblHoliday;
+    txtSchedule = m_pane.txtSchedule;
+    cmdOK = m_pane.cmdOK;
+    Image1 = m_pane.Image1;
     connect(cmdOK, &QPushButton::clicked, this, &frmDayglass::CloseDayEditor);
-
-    const QScreen *screen = ScreenOf(this);
-    Image1 = new QLabel(this);
-    Image1->setPixmap(ArtworkPixmap(Artwork::WritingHand, TwipsRect(0, 0, 480, 480, screen).size(),
-                                    devicePixelRatioF()));
-    Image1->setScaledContents(true);
-
-    lblTargetDay->setGeometry(TwipsRect(1680, 0, 2415, 255, screen));
-    lblHoliday->setGeometry(TwipsRect(4200, 0, 1455, 225, screen));
-    txtSchedule->setGeometry(TwipsRect(1680, 240, 2775, 1470, screen));
-    cmdOK->setGeometry(TwipsRect(4620, 1320, 915, 375, screen));
-    Image1->setGeometry(TwipsRect(4860, 600, 480, 480, screen));
-    for (QWidget *control : {static_cast<QWidget *>(lblTargetDay), static_cast<QWidget *>(lblHoliday),
-                             static_cast<QWidget *>(txtSchedule), static_cast<QWidget *>(cmdOK),
-                             static_cast<QWidget *>(Image1)})
-        control->show();
-
-    // The editor's title names the note field for screen readers.
-    lblTargetDay->setBuddy(txtSchedule);
-    setTabOrder(txtSchedule, cmdOK);
     txtSchedule->installEventFilter(this);
     cmdOK->installEventFilter(this);
     // Alt+O presses OK even while an input method composes in the note.
-    new ComposingAccessKeys(this, [this] { return noteEdit(txtSchedule)->isComposing(); });
+    new ComposingAccessKeys(this, [this] { return m_pane.noteEdit()->isComposing(); });
 }
 
 QString frmDayglass::openNoteText() const
 {
-    return noteEdit(txtSchedule)->noteText();
+    return m_pane.noteText();
 }
 
 frmDayglass::ConflictChoice frmDayglass::AskAboutConflict(QWidget *parent, const QString &otherNote)
@@ -141,17 +84,13 @@ void frmDayglass::OpenDayEditor(int cell)
 
     const OleDate date = MakeDate(YearOf(m_state.ShownDate), MonthOf(m_state.ShownDate), day);
     m_openDate = date;
-    lblTargetDay->setText(QString::fromStdString(FormatDate(date, "yyyy年m月d日の予定")));
-    FitTitle(lblTargetDay);
-    lblHoliday->clear();
-    QPalette palette = lblHoliday->palette();
-    palette.setColor(QPalette::WindowText, ToQColorOn(m_prefs.HolidayColor, m_prefs.BGColor));
-    lblHoliday->setPalette(palette);
-    if (target.ForeColor == m_prefs.HolidayColor)
-        lblHoliday->setText(QString::fromStdString(HolidayName(m_state, MonthOf(date), day)));
+    const QString holiday = target.ForeColor == m_prefs.HolidayColor
+                                ? QString::fromStdString(HolidayName(m_state, MonthOf(date), day))
+                                : QString();
+    m_pane.showDay(date, holiday, m_prefs.HolidayColor, m_prefs.BGColor);
 
     const NotesLoad loaded = m_editor.OpenDay(m_state.ShownDate, day);
-    noteEdit(txtSchedule)->setNoteText(m_editor.OpenNote());
+    m_pane.noteEdit()->setNoteText(m_editor.OpenNote());
     SetInputMethodMode(txtSchedule, 4);
     if (!loaded.Ok)
         m_prompts.message(this, QStringLiteral("予定のファイルを読み込めませんでした。\n%1\n"
@@ -169,7 +108,7 @@ void frmDayglass::CloseDayEditor()
     // the text it is composing; without one, that text is taken as shown.
     if (txtSchedule->hasFocus())
         cmdOK->setFocus();
-    noteEdit(txtSchedule)->commitComposition();
+    m_pane.noteEdit()->commitComposition();
     if (!saveOpenNote())
         return;
     if (const auto left = m_editor.TakeSavedLeft())
