@@ -196,7 +196,7 @@ private:
     void onYearKey(const QKeyEvent *event);
     void navigate(const NavigationResult &result);
     void showRangeMessage();
-    void Unload();
+    void unload();
     bool unloadWindows();
     void keepOpenNote();
     // Saves the open day; when that fails the user chooses: try again, go on

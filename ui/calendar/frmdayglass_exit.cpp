@@ -72,12 +72,12 @@ void frmDayglass::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    Unload();
+    unload();
     event->accept();
     QCoreApplication::quit();
 }
 
-void frmDayglass::Unload()
+void frmDayglass::unload()
 {
     if (!unloadWindows())
         ReportSettingsFailure();

@@ -85,7 +85,7 @@ frmCustomize::frmCustomize(QWidget *calendar, Preferences &prefs, ColorChooser c
     createButtons();
     setTabOrderChain();
     nameControls();
-    LoadPreferences();
+    loadPreferences();
     m_centring->centre();
     KeepDialogReachable(this);
 }
@@ -138,7 +138,7 @@ QPushButton *frmCustomize::addColorRow(QGroupBox *frame, int top, const QString 
     const ColorRow row{swatch, field,
                        frame == fraMinimum ? &Preferences::MinBGColor : &Preferences::BGColor};
     m_rows[static_cast<std::size_t>(m_rowCount++)] = row;
-    connect(appoint, &QPushButton::clicked, this, [this, row] { PickColor(row); });
+    connect(appoint, &QPushButton::clicked, this, [this, row] { pickColor(row); });
     return appoint;
 }
 
@@ -231,10 +231,10 @@ void frmCustomize::nameControls()
         widget->setObjectName(QLatin1String(name));
 }
 
-void frmCustomize::LoadPreferences()
+void frmCustomize::loadPreferences()
 {
     for (const ColorRow &row : m_rows)
-        ShowSwatch(row);
+        showSwatch(row);
 
     // A first day other than Sunday or Monday shows neither option; the group
     // is made exclusive again afterwards, so a click still selects just one.
@@ -248,7 +248,7 @@ void frmCustomize::LoadPreferences()
     chkHolidayLaw->setChecked(m_prefs.HolidayLaw);
 }
 
-void frmCustomize::ShowSwatch(const ColorRow &row)
+void frmCustomize::showSwatch(const ColorRow &row)
 {
     // A system colour shows as the window it belongs to paints it.
     QLabel *swatch = row.swatch;
@@ -257,7 +257,7 @@ void frmCustomize::ShowSwatch(const ColorRow &row)
     swatch->setPalette(palette);
 }
 
-void frmCustomize::PickColor(const ColorRow &row)
+void frmCustomize::pickColor(const ColorRow &row)
 {
     const std::optional<OLE_COLOR> chosen = m_chooser(this, m_chooserColor);
     if (!chosen)
@@ -268,14 +268,14 @@ void frmCustomize::PickColor(const ColorRow &row)
     m_prefs.*row.field = *chosen;
     // A new back colour can change how the other rows' system colours show.
     for (const ColorRow &shown : m_rows)
-        ShowSwatch(shown);
+        showSwatch(shown);
 }
 
 void frmCustomize::cmdDefault_Click()
 {
     m_prefs.ResetColors();
     for (const ColorRow &row : m_rows)
-        ShowSwatch(row);
+        showSwatch(row);
 }
 
 void frmCustomize::cmdOK_Click()

@@ -91,9 +91,9 @@ private:
     QPushButton *addColorRow(QGroupBox *frame, int top, const QString &caption, QLabel *&swatch,
                              OLE_COLOR Preferences::*field);
     QRect twips(int left, int top, int width, int height) const;
-    void LoadPreferences();
-    void ShowSwatch(const ColorRow &row);
-    void PickColor(const ColorRow &row);
+    void loadPreferences();
+    void showSwatch(const ColorRow &row);
+    void pickColor(const ColorRow &row);
     void cmdDefault_Click();
     void cmdOK_Click();
 
