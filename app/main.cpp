@@ -1,8 +1,8 @@
-#include "ui/calendar/application.h"
 #include "platform/commandline.h"
-#include "ui/calendar/frmdayglass.h"
 #include "platform/platform.h"
 #include "platform/terminationsignals.h"
+#include "ui/calendar/application.h"
+#include "ui/calendar/frmdayglass.h"
 
 #include <QApplication>
 

@@ -9,8 +9,8 @@
 // preparation in fresh windows and prints medians)
 
 #include "ui/calendar/application.h"
-#include "ui/common/artwork.h"
 #include "ui/calendar/frmdayglass.h"
+#include "ui/common/artwork.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 // What every window test needs before its first window: a private settings
 // store, runtime and data directories, and the program's fonts and icon.
 
+#include "platform/platform.h"
 #include "ui/calendar/application.h"
 #include "ui/calendar/frmdayglass.h"
-#include "platform/platform.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/calendar/accessiblenames.h"
-#include "ui/calendar/editorpane.h"
-#include "ui/calendar/gridlabels.h"
 #include "dayglass/core.h"
 #include "notes/answeredsave.h"
 #include "notes/dayeditor.h"
 #include "platform/keyrepeat.h"
+#include "ui/calendar/accessiblenames.h"
+#include "ui/calendar/editorpane.h"
+#include "ui/calendar/gridlabels.h"
 #include "ui/calendar/menukey.h"
 #include "ui/common/messages.h"
 #include "ui/common/windowdragger.h"

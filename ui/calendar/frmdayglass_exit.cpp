@@ -2,13 +2,13 @@
 // and the end of the desktop session; and the notes that one of those could
 // not save, shown at the next start.
 
-#include "ui/calendar/frmdayglass.h"
-#include "ui/dialogs/frmmenu.h"
-#include "ui/dialogs/frmminimum.h"
 #include "notes/answeredsave.h"
 #include "notes/recovery.h"
 #include "settings/settingsstore.h"
+#include "ui/calendar/frmdayglass.h"
 #include "ui/common/twips.h"
+#include "ui/dialogs/frmmenu.h"
+#include "ui/dialogs/frmminimum.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

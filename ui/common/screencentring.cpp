@@ -1,8 +1,8 @@
 #include "ui/common/screencentring.h"
 
-#include "ui/common/twips.h"
 #include "platform/x11/x11frame.h"
 #include "platform/x11/x11states.h"
+#include "ui/common/twips.h"
 
 #include <QEvent>
 #include <QScreen>

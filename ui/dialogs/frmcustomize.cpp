@@ -3,10 +3,10 @@
 #include "platform/dialogframe.h"
 #include "ui/common/screencentring.h"
 
+#include "platform/platform.h"
 #include "ui/common/colors.h"
 #include "ui/common/colorscheme.h"
 #include "ui/common/dialogkeys.h"
-#include "platform/platform.h"
 #include "ui/common/twips.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/common/colorchooser.h"
 #include "dayglass/preferences.h"
+#include "ui/common/colorchooser.h"
 
 #include <QDialog>
 

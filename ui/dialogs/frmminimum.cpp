@@ -1,10 +1,10 @@
 #include "ui/dialogs/frmminimum.h"
 
+#include "platform/platform.h"
+#include "settings/settingsstore.h"
 #include "ui/common/colors.h"
 #include "ui/common/colorscheme.h"
 #include "ui/common/fonts.h"
-#include "platform/platform.h"
-#include "settings/settingsstore.h"
 #include "ui/common/twips.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "platform/dialogframe.h"
 #include "ui/common/screencentring.h"
 
+#include "platform/platform.h"
 #include "ui/common/artwork.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/fonts.h"
-#include "platform/platform.h"
 #include "ui/common/twips.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 // offscreen platform: day-cell names, the named click areas and note field,
 // the settings dialog's 指定 buttons, the day tooltips and the Menu key.
 
+#include "support/uitest.h"
 #include "ui/calendar/accessiblenames.h"
 #include "ui/calendar/daytooltips.h"
-#include "ui/dialogs/frmcustomize.h"
 #include "ui/calendar/frmdayglass.h"
-#include "support/uitest.h"
+#include "ui/dialogs/frmcustomize.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>

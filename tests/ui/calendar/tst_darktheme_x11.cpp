@@ -3,11 +3,11 @@
 // dark on the light-grey grid. The screenshot is kept as dark-theme.png in
 // $DAYGLASS_SHOT_DIR when that is set.
 
-#include "ui/calendar/application.h"
-#include "ui/common/colorscheme.h"
-#include "ui/calendar/frmdayglass.h"
 #include "platform/platform.h"
 #include "support/uitest.h"
+#include "ui/calendar/application.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/common/colorscheme.h"
 
 #include <QImage>
 #include <QLabel>

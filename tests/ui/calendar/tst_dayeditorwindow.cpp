@@ -3,10 +3,10 @@
 // screen's edge, saving to the month that was opened, and failures that must
 // not lose a note.
 
-#include "ui/calendar/frmdayglass.h"
 #include "settings/settingsstore.h"
-#include "ui/common/twips.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/common/twips.h"
 
 #include <QApplication>
 #include <QClipboard>

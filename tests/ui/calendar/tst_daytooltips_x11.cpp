@@ -3,9 +3,9 @@
 // window with the holiday and the note. The tooltip is kept as
 // day-tooltip.png in $DAYGLASS_SHOT_DIR when that is set.
 
-#include "ui/calendar/frmdayglass.h"
 #include "platform/platform.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The calendar window on the offscreen platform: layout, paging by clicks and
 // keys, the range message, the minute timer and start-up / exit.
 
-#include "ui/calendar/frmdayglass.h"
-#include "ui/dialogs/frmminimum.h"
 #include "settings/settingsstore.h"
-#include "ui/common/twips.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmminimum.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 // (国民の休日) and 23 (秋分の日) and leave 15 September plain; the fixed table,
 // the default, marks 15 and 23.
 
-#include "ui/common/colors.h"
-#include "ui/calendar/frmdayglass.h"
 #include "settings/settingsstore.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/common/colors.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -2,13 +2,13 @@
 // written, termination signals, the end of the desktop session, and the
 // notes kept from it for the next start.
 
-#include "ui/dialogs/frmcustomize.h"
-#include "ui/calendar/frmdayglass.h"
-#include "ui/dialogs/frmminimum.h"
 #include "notes/recovery.h"
-#include "settings/settingsstore.h"
 #include "platform/terminationsignals.h"
+#include "settings/settingsstore.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/dialogs/frmcustomize.h"
+#include "ui/dialogs/frmminimum.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>

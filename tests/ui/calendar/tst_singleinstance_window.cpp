@@ -2,9 +2,9 @@
 // folder cannot be made. A copy that may not run beside others starts, and
 // says so; one that may run beside others starts without a word.
 
-#include "ui/calendar/frmdayglass.h"
 #include "settings/settingsstore.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
 
 #include <QFile>
 

@@ -3,10 +3,10 @@
 // came from is active again under a real window manager, and the next Shift
 // pages the calendar without a click first.
 
-#include "ui/dialogs/frmcustomize.h"
-#include "ui/calendar/frmdayglass.h"
 #include "platform/platform.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/dialogs/frmcustomize.h"
 
 #include <QColorDialog>
 #include <QDialog>

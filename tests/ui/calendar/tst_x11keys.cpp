@@ -3,12 +3,12 @@
 // repeat), the keyboard's own repeat timing, and where OK puts the window
 // back on a screen 1024 pixels wide.
 
-#include "ui/calendar/frmdayglass.h"
 #include "platform/keyrepeat.h"
 #include "platform/platform.h"
 #include "settings/settingsstore.h"
-#include "ui/common/twips.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/common/twips.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -2,9 +2,9 @@
 // can wait: the editor's controls, the day cells' accessible names and the
 // notes kept from an earlier run are all done after it, and still done.
 
-#include "ui/calendar/frmdayglass.h"
 #include "notes/recovery.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
 
 #include <QAccessible>
 #include <QLabel>

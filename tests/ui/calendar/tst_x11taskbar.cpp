@@ -2,13 +2,13 @@
 // the About box never get an entry, on any path that shows, re-shows or
 // re-stacks them. Runs tint2 (its task list only) next to the window manager.
 
-#include "ui/calendar/frmdayglass.h"
-#include "ui/dialogs/frmminimum.h"
-#include "ui/dialogs/frmversion.h"
-#include "ui/dialogs/frmcustomize.h"
 #include "platform/platform.h"
 #include "settings/settingsstore.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/dialogs/frmcustomize.h"
+#include "ui/dialogs/frmminimum.h"
+#include "ui/dialogs/frmversion.h"
 
 #include <QCheckBox>
 #include <QDialog>

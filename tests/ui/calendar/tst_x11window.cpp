@@ -2,11 +2,11 @@
 // real window system shows (decorations, taskbar state, stacking, focus, the
 // window manager's move, real double-clicks).
 
-#include "ui/calendar/frmdayglass.h"
-#include "ui/dialogs/frmminimum.h"
 #include "platform/platform.h"
-#include "ui/common/twips.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmminimum.h"
 
 #include <QLabel>
 #include <QProcess>

@@ -2,11 +2,11 @@
 // and 2, they keep their layout size and carry as many device pixels as the
 // screen has, instead of a 32 × 32 bitmap stretched by the painter.
 
-#include "ui/common/artwork.h"
-#include "ui/calendar/frmdayglass.h"
-#include "ui/dialogs/frmversion.h"
-#include "ui/common/twips.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/common/artwork.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmversion.h"
 
 #include <QImageReader>
 #include <QLabel>

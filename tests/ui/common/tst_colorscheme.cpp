@@ -2,11 +2,11 @@
 // fixed light background resolve against a light scheme, so the day numbers
 // stay readable on the light-grey grid.
 
+#include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
 #include "ui/common/colors.h"
 #include "ui/common/colorscheme.h"
 #include "ui/dialogs/frmcustomize.h"
-#include "ui/calendar/frmdayglass.h"
-#include "support/uitest.h"
 
 #include <QImage>
 #include <QLabel>

@@ -2,14 +2,14 @@
 // colours, Default, OK and Cancel and what they do to the calendar, the
 // layout, the tab order and the keyboard.
 
-#include "ui/common/colorchooser.h"
-#include "ui/common/colors.h"
-#include "ui/dialogs/frmcustomize.h"
-#include "ui/calendar/frmdayglass.h"
 #include "platform/platform.h"
 #include "settings/settingsstore.h"
-#include "ui/common/twips.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/common/colorchooser.h"
+#include "ui/common/colors.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmcustomize.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

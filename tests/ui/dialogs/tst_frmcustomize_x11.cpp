@@ -2,11 +2,11 @@
 // where it opens, its window type and taskbar state, and its stacking over a
 // topmost calendar.
 
-#include "ui/dialogs/frmcustomize.h"
-#include "ui/calendar/frmdayglass.h"
 #include "platform/platform.h"
-#include "ui/common/twips.h"
 #include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmcustomize.h"
 
 #include <QProcess>
 #include <QScreen>

@@ -1,14 +1,14 @@
 // The popup menu and its commands, and the date bar's round trip, on the
 // offscreen platform.
 
-#include "ui/dialogs/frmcustomize.h"
+#include "settings/settingsstore.h"
+#include "support/uitest.h"
 #include "ui/calendar/frmdayglass.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmcustomize.h"
 #include "ui/dialogs/frmmenu.h"
 #include "ui/dialogs/frmminimum.h"
 #include "ui/dialogs/frmversion.h"
-#include "settings/settingsstore.h"
-#include "ui/common/twips.h"
-#include "support/uitest.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -2,12 +2,12 @@
 // dragging with every button, the double-click that restores the calendar and
 // the position it leaves in the settings store.
 
-#include "ui/common/colors.h"
-#include "ui/dialogs/frmminimum.h"
 #include "platform/platform.h"
 #include "settings/settingsstore.h"
-#include "ui/common/twips.h"
 #include "support/uitest.h"
+#include "ui/common/colors.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmminimum.h"
 
 #include <QLabel>
 #include <QPointer>

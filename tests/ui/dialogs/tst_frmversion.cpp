@@ -1,9 +1,9 @@
 // The About box on the offscreen platform: its layout, where it appears, the
 // focus on OK and the ways it can and cannot be closed.
 
-#include "ui/dialogs/frmversion.h"
-#include "ui/common/twips.h"
 #include "support/uitest.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmversion.h"
 
 #include <QFrame>
 #include <QLabel>
