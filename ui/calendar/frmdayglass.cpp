@@ -15,10 +15,8 @@
 #include "ui/common/messages.h"
 #include "ui/common/modalbox.h"
 #include "ui/common/twips.h"
-#include "ui/dialogs/frmcustomize.h"
 #include "ui/dialogs/frmmenu.h"
 #include "ui/dialogs/frmminimum.h"
-#include "ui/dialogs/frmversion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -404,52 +402,7 @@ void frmDayglass::afterFirstPaint()
         ShowRecoveredNotes();
 }
 
-// --- popup menu commands ------------------------------------------------
-
-void frmDayglass::ShowPopupMenu(const QPoint &globalPos)
-{
-    if (!m_menu) {
-        m_menu = new frmMenu(this);
-        ConnectMenu(*m_menu);
-    }
-    m_menu->PopupAt(globalPos);
-}
-
-void frmDayglass::ConnectMenu(frmMenu &menu)
-{
-    connect(&menu, &frmMenu::rememberChosen, this, &frmDayglass::RememberPosition);
-    connect(&menu, &frmMenu::settingChosen, this, &frmDayglass::OpenSettings);
-    connect(&menu, &frmMenu::minimumChosen, this, &frmDayglass::Minimize);
-    connect(&menu, &frmMenu::versionChosen, this, &frmDayglass::OpenVersion);
-    connect(&menu, &frmMenu::exitChosen, this, &QWidget::close);
-}
-
-void frmDayglass::RememberPosition()
-{
-    if (!WriteWindowPosition(StoredWindow::Calendar, {static_cast<float>(LeftTwips(this)),
-                                                      static_cast<float>(TopTwips(this))}))
-        ReportSettingsFailure(QStringLiteral("位置を記憶できませんでした。"));
-}
-
-void frmDayglass::OpenSettings()
-{
-    frmCustomize dialog(this, m_prefs);
-    ConnectSettings(dialog);
-    ExecModal(dialog);
-}
-
-void frmDayglass::ConnectSettings(frmCustomize &dialog)
-{
-    connect(&dialog, &frmCustomize::colorsChosen, this, &frmDayglass::ApplyWindowColors);
-    connect(&dialog, &frmCustomize::doubleBootChosen, this, [this](bool doubleBoot) {
-        if (!WriteDoubleBoot(doubleBoot))
-            ReportSettingsFailure();
-    });
-    connect(&dialog, &frmCustomize::choicesChosen, this, [this] {
-        ApplyStayOnTop(this, m_prefs.StayOnTop);
-        Redraw();
-    });
-}
+// --- the date bar -------------------------------------------------------
 
 void frmDayglass::Minimize()
 {
@@ -457,12 +410,6 @@ void frmDayglass::Minimize()
     frmMinimum *bar = DateBar();
     bar->setDateText(QString::fromStdString(FormatDate(now(), "yyyy/m/d/(aaa)")));
     ShowToolWindow(bar);
-}
-
-void frmDayglass::OpenVersion()
-{
-    frmVersion box(this);
-    ExecModal(box);
 }
 
 frmMinimum *frmDayglass::DateBar()
