@@ -1,8 +1,8 @@
-#include "application.h"
-#include "commandline.h"
-#include "frmdayglass.h"
-#include "platform.h"
-#include "terminationsignals.h"
+#include "platform/commandline.h"
+#include "platform/platform.h"
+#include "platform/terminationsignals.h"
+#include "ui/calendar/application.h"
+#include "ui/calendar/frmdayglass.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "dayeditor.h"
+#include "notes/dayeditor.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "filestamp.h"
+#include "notes/filestamp.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "notesfile.h"
+#include "notes/notesfile.h"
 
-#include "namepieces.h"
-#include "notesrecords.h"
-#include "noteswait.h"
+#include "notes/namepieces.h"
+#include "notes/notesrecords.h"
+#include "notes/noteswait.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dayglass/dates.h"
-#include "filestamp.h"
-#include "notesfolder.h"
+#include "notes/filestamp.h"
+#include "notes/notesfolder.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,8 @@
-#include "notesfolder.h"
+#include "notes/notesfolder.h"
 
-#include "namepieces.h"
-#include "noteswait.h"
+#include "notes/namepieces.h"
+#include "notes/filelock.h"
+#include "notes/noteswait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,12 +81,13 @@ NotesFolderLock::NotesFolderLock(const QString &directory, int waitMs)
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        const int error = FlockNoWait(m_fd, LOCK_EX);
+        if (error == 0) {
             m_locked = true;
             return;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            m_error = SystemError(errno);
+        if (error != EWOULDBLOCK) {
+            m_error = SystemError(error);
             return;
         }
         if (waited.elapsed() >= waitMs)

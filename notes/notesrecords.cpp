@@ -1,4 +1,4 @@
-#include "notesrecords.h"
+#include "notes/notesrecords.h"
 
 namespace dayglass {
 namespace {

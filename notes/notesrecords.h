@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notesfile.h"
+#include "notes/notesfile.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,4 +1,4 @@
-#include "noteswait.h"
+#include "notes/noteswait.h"
 
 #include <QThread>
 

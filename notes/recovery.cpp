@@ -1,7 +1,7 @@
-#include "recovery.h"
+#include "notes/recovery.h"
 
-#include "namepieces.h"
-#include "notesfolder.h"
+#include "notes/namepieces.h"
+#include "notes/notesfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 
 #include <QByteArray>
 #include <QLatin1String>
@@ -69,17 +69,9 @@ PositionKeys positionKeys(StoredWindow window)
 // The one place that decides where the store lives.
 std::unique_ptr<QSettings> openStore(const QString &application)
 {
-#ifdef Q_OS_WIN
-    // The branch the platform's application-settings routines use: one subkey
-    // per application and, below it, one per section.
-    auto store = std::make_unique<QSettings>(
-        QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\") + application,
-        QSettings::NativeFormat);
-#else
     // ~/.config/<application>/<application>.conf, or under XDG_CONFIG_HOME.
     auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              application, application);
-#endif
     // The store is the user's own: no system-wide or organisation-wide file
     // may supply values.
     store->setFallbacksEnabled(false);

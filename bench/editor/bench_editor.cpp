@@ -2,8 +2,8 @@
 // saves the month), through the calendar window on the offscreen platform.
 // Prints the median of many runs.
 
-#include "application.h"
-#include "frmdayglass.h"
+#include "ui/calendar/application.h"
+#include "ui/calendar/frmdayglass.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // 31 days all hold a long note, and prints the median of many runs.
 // Usage: bench_notes [runs]   (default 500)
 
-#include "notesfile.h"
+#include "notes/notesfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,9 +8,9 @@
 // Usage: startup_phases [RUNS]   (RUNS > 1 repeats the steps after the
 // preparation in fresh windows and prints medians)
 
-#include "application.h"
-#include "artwork.h"
-#include "frmdayglass.h"
+#include "ui/calendar/application.h"
+#include "ui/calendar/frmdayglass.h"
+#include "ui/common/artwork.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

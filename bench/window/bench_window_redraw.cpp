@@ -3,8 +3,8 @@
 // offscreen platform. Prints the median and the 90th percentile per Redraw.
 // Not a test: it asserts nothing and only reports figures.
 
-#include "application.h"
-#include "frmdayglass.h"
+#include "ui/calendar/application.h"
+#include "ui/calendar/frmdayglass.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -111,14 +111,8 @@ OleDate Now()
     }
     const std::time_t whole = now.tv_sec;
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &whole);
-    // The local broken-down time read back as if it were UTC.
-    const long offset = static_cast<long>(_mkgmtime(&local) - whole);
-#else
     localtime_r(&whole, &local);
     const long offset = local.tm_gmtoff;
-#endif
     return FromUnixTime(whole, now.tv_nsec, offset);
 }
 

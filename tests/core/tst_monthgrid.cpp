@@ -55,6 +55,7 @@ private slots:
     void redrawOverAnotherMonth_data();
     void redrawOverAnotherMonth();
     void resetColorsKeepsTheOtherChoices();
+    void dayOfCellReadsTheGrid();
 };
 
 void TestMonthGrid::firstCell_data()
@@ -291,6 +292,30 @@ void TestMonthGrid::resetColorsKeepsTheOtherChoices()
     QCOMPARE(int(prefs.FirstDay), 1);
     QVERIFY(prefs.StayOnTop);
     QVERIFY(prefs.DoubleBoot);
+}
+
+void TestMonthGrid::dayOfCellReadsTheGrid()
+{
+    // Every month of four years (a leap year among them), both first days:
+    // the day a cell holds is the number the grid writes there, and no day
+    // where the grid writes none; cells outside 1..37 hold none.
+    for (int firstDay : {0, 1}) {
+        for (int year = 1999; year <= 2002; ++year) {
+            for (int month = 1; month <= 12; ++month) {
+                const Drawn drawn = DrawMonth(year, month, firstDay);
+                const CalendarState &s = drawn.state;
+                for (int cell = 1; cell <= MonthGrid::kDayCells; ++cell) {
+                    const std::string &caption = drawn.grid.Day(cell).Caption;
+                    const int written = caption.empty() ? 0 : std::stoi(caption);
+                    QCOMPARE(DayOfCell(s.FirstCell, s.DaysInMonth, cell), written);
+                    if (written)
+                        QCOMPARE(CellOfDay(s.FirstCell, written), cell);
+                }
+                for (int outside : {0, -1, MonthGrid::kDayCells + 1})
+                    QCOMPARE(DayOfCell(s.FirstCell, s.DaysInMonth, outside), 0);
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestMonthGrid)

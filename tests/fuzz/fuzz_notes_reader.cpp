@@ -2,7 +2,7 @@
 // written back and read again, gives the same 31 notes, so the first save of
 // an odd file loses nothing more than its reading already did.
 
-#include "notesfile.h"
+#include "notes/notesfile.h"
 
 #include <cstdint>
 #include <cstdlib>

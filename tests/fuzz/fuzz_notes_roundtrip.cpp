@@ -2,7 +2,7 @@
 // the notes of a month at U+001F, saved to a real file and loaded again:
 // every note comes back exactly.
 
-#include "notesfile.h"
+#include "notes/notesfile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

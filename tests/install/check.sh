@@ -55,7 +55,7 @@ for side in "${icon_sides[@]}"; do
     check "the ${side} px icon is a ${side} x ${side} PNG" '[[ $(png_size "$png") == ${side}x${side} ]]'
 done
 check "the scalable icon is the program's SVG" \
-    'cmp -s "$stage/usr/share/icons/hicolor/scalable/apps/$id.svg" "$source/ui/resources/dayglass.svg"'
+    'cmp -s "$stage/usr/share/icons/hicolor/scalable/apps/$id.svg" "$source/ui/common/resources/dayglass.svg"'
 
 desktop=$stage/usr/share/applications/$id.desktop
 check "desktop-file-validate passes" 'desktop-file-validate "$desktop"'

@@ -2,7 +2,7 @@
 
 // Helpers shared by the notes tests.
 
-#include "notesfile.h"
+#include "notes/notesfile.h"
 
 #include <QByteArray>
 #include <QFile>

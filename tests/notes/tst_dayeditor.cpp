@@ -1,4 +1,4 @@
-#include "dayeditor.h"
+#include "notes/dayeditor.h"
 #include "notestest.h"
 
 #include "dayglass/dates.h"

@@ -1,6 +1,6 @@
-#include "notesfile.h"
+#include "notes/notesfile.h"
 #include "notestest.h"
-#include "noteswait.h"
+#include "notes/noteswait.h"
 
 #include "dayglass/dates.h"
 

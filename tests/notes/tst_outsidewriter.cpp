@@ -1,7 +1,7 @@
 // A writer that takes none of the program's locks (a sync tool, an editor,
 // a script) rewrites the month at random moments while the day editor saves.
 
-#include "dayeditor.h"
+#include "notes/dayeditor.h"
 #include "notestest.h"
 
 #include "dayglass/dates.h"

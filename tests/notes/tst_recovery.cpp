@@ -1,6 +1,6 @@
 // Notes kept for the next start when their month could not be written.
 
-#include "recovery.h"
+#include "notes/recovery.h"
 
 #include <QDir>
 #include <QFile>

@@ -56,6 +56,15 @@ constexpr bool IsDayCell(int i) { return i >= 1 && i <= MonthGrid::kDayCells; }
 // The cell of day `day` of the shown month when day 1 is in `firstCell`.
 constexpr int CellOfDay(int firstCell, int day) { return firstCell + day - 1; }
 
+// The day of the shown month in cell `cell` when day 1 is in `firstCell` and
+// the month has `daysInMonth` days; 0 for a cell before day 1, after the last
+// day, or outside 1..37. The inverse of CellOfDay on the month's days.
+constexpr int DayOfCell(int firstCell, int daysInMonth, int cell)
+{
+    const int day = cell - firstCell + 1;
+    return IsDayCell(cell) && day >= 1 && day <= daysInMonth ? day : 0;
+}
+
 // The cell of day 1 of the month of `shownDate`: WeekdayOf(day 1) - firstDay,
 // 7 when that is 0. A firstDay other than 1 counts as 0 (Sunday first).
 int FirstCellOf(OleDate shownDate, int firstDay);

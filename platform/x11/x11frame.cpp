@@ -1,0 +1,271 @@
+#include "platform/x11/x11frame.h"
+
+#include "platform/x11/x11connection.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <chrono>
+
+#ifdef DAYGLASS_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+#endif
+
+namespace dayglass {
+namespace {
+
+#ifdef DAYGLASS_HAVE_XCB
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&free)>;
+
+xcb_atom_t Intern(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The four extents once the manager has written them, else nothing.
+std::optional<QMargins> ReadExtents(xcb_connection_t *connection, xcb_window_t id, xcb_atom_t extents)
+{
+    const auto cookie = xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4);
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr), &free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    // _NET_FRAME_EXTENTS is left, right, top, bottom.
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+// The values of a 32-bit property, empty when it is not set.
+std::vector<uint32_t> Read32(xcb_connection_t *connection, xcb_window_t id, xcb_atom_t property,
+                             xcb_atom_t type)
+{
+    const auto cookie = xcb_get_property(connection, 0, id, property, type, 0, 1024);
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr), &free);
+    if (!reply || reply->format != 32)
+        return {};
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return {v, v + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+// Holds the X server for this connection alone from the moment Qt is about
+// to map `window` (its show event comes just before), until it goes out of
+// scope.
+class ServerHold : public QObject
+{
+public:
+    ServerHold(xcb_connection_t *connection, QWindow *window)
+        : m_connection(connection), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    ~ServerHold() override
+    {
+        m_window->removeEventFilter(this);
+        if (m_held) {
+            xcb_ungrab_server(m_connection);
+            xcb_flush(m_connection);
+        }
+    }
+    ServerHold(const ServerHold &) = delete;
+    ServerHold &operator=(const ServerHold &) = delete;
+
+    bool held() const { return m_held; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !m_held) {
+            xcb_grab_server(m_connection);
+            m_held = true;
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    QWindow *m_window;
+    bool m_held = false;
+};
+#endif
+
+} // namespace
+
+bool X11ManagerTellsFrameBeforeMap()
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = X11Connection();
+    if (!connection)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto supported =
+        Read32(connection, root, Intern(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const xcb_atom_t request = Intern(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    return request != XCB_ATOM_NONE && std::ranges::find(supported, request) != supported.end();
+#else
+    return false;
+#endif
+}
+
+std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = X11Connection();
+    const QWindow *handle = window->windowHandle();
+    if (!connection || !handle)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(handle->winId());
+    const auto geometry = xcb_get_geometry(connection, id);
+    Reply<xcb_get_geometry_reply_t> reply(xcb_get_geometry_reply(connection, geometry, nullptr), &free);
+    const xcb_atom_t extents = Intern(connection, "_NET_FRAME_EXTENTS");
+    if (!reply || extents == XCB_ATOM_NONE)
+        return std::nullopt;
+    // What a manager wrote for an earlier map may no longer hold.
+    xcb_delete_property(connection, id, extents);
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = Intern(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto ask = [&] {
+        xcb_send_event(connection, 0, reply->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(connection);
+    };
+    // The manager answers with a property of the window. Each look is a
+    // round trip.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kAskAgain = std::chrono::milliseconds(100);
+    const auto end = Clock::now() + std::chrono::milliseconds(waitMs);
+    auto again = Clock::now();
+    for (;;) {
+        if (Clock::now() >= again) {
+            ask();
+            again += kAskAgain;
+        }
+        if (const auto margins = ReadExtents(connection, id, extents)) {
+            const qreal ratio = window->devicePixelRatioF();
+            return QMargins(qRound(margins->left() / ratio), qRound(margins->top() / ratio),
+                            qRound(margins->right() / ratio), qRound(margins->bottom() / ratio));
+        }
+        if (Clock::now() >= end)
+            return std::nullopt;
+        QThread::msleep(2);
+    }
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(waitMs);
+    return std::nullopt;
+#endif
+}
+
+std::optional<QMargins> X11Frame(QWidget *window)
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = X11Connection();
+    const QWindow *handle = window->windowHandle();
+    if (!connection || !handle)
+        return std::nullopt;
+    const auto margins = ReadExtents(connection, static_cast<xcb_window_t>(handle->winId()),
+                                     Intern(connection, "_NET_FRAME_EXTENTS"));
+    if (!margins)
+        return std::nullopt;
+    const qreal ratio = window->devicePixelRatioF();
+    return QMargins(qRound(margins->left() / ratio), qRound(margins->top() / ratio),
+                    qRound(margins->right() / ratio), qRound(margins->bottom() / ratio));
+#else
+    Q_UNUSED(window);
+    return std::nullopt;
+#endif
+}
+
+QString X11WindowManagerName()
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = X11Connection();
+    if (!connection)
+        return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto check = Read32(connection, root, Intern(connection, "_NET_SUPPORTING_WM_CHECK"),
+                              XCB_ATOM_WINDOW);
+    if (check.empty())
+        return {};
+    const auto cookie = xcb_get_property(connection, 0, check.front(),
+                                         Intern(connection, "_NET_WM_NAME"),
+                                         Intern(connection, "UTF8_STRING"), 0, 256);
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr), &free);
+    if (!reply || reply->format != 8)
+        return {};
+    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+#else
+    return {};
+#endif
+}
+
+void X11MapByCentre(QWidget *window, const std::function<void()> &map)
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = X11Connection();
+    QWindow *handle = window->windowHandle();
+    if (!connection || !handle) {
+        map();
+        return;
+    }
+    const ServerHold hold(connection, handle);
+    map();
+    if (!hold.held())
+        return;
+    // WM_NORMAL_HINTS: flags first, win_gravity last of the 18 values.
+    constexpr uint32_t kWinGravityFlag = 1U << 9;
+    const auto id = static_cast<xcb_window_t>(handle->winId());
+    std::vector<uint32_t> hints =
+        Read32(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    if (hints.size() < 18)
+        hints.resize(18, 0);
+    hints[0] |= kWinGravityFlag;
+    hints[17] = XCB_GRAVITY_CENTER;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, static_cast<uint32_t>(hints.size()),
+                        hints.data());
+#else
+    Q_UNUSED(window);
+    map();
+#endif
+}
+
+void PreferX11WindowType(QWidget *window, const char *type)
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = X11Connection();
+    const QWindow *handle = window->windowHandle();
+    if (!connection || !handle)
+        return;
+    const auto id = static_cast<xcb_window_t>(handle->winId());
+    const xcb_atom_t property = Intern(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t wanted = Intern(connection, type);
+    std::vector<uint32_t> types = Read32(connection, id, property, XCB_ATOM_ATOM);
+    std::erase(types, wanted);
+    types.insert(types.begin(), wanted);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(types.size()), types.data());
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(type);
+#endif
+}
+
+} // namespace dayglass

@@ -1,0 +1,125 @@
+// The calendar's first paint on a real X server comes before the work that
+// can wait: the editor's controls, the day cells' accessible names and the
+// notes kept from an earlier run are all done after it, and still done.
+
+#include "notes/recovery.h"
+#include "support/uitest.h"
+#include "ui/calendar/frmdayglass.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace dayglass;
+
+namespace {
+
+// What the calendar had done when its first paint began.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(frmDayglass *calendar) : m_calendar(calendar)
+    {
+        calendar->installEventFilter(this);
+    }
+    bool seen = false;
+    bool editorBuilt = false;
+    QString firstDayName;
+    int messagesShown = 0;
+    int *messages = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !seen) {
+            seen = true;
+            editorBuilt = m_calendar->txtSchedule != nullptr;
+            firstDayName = m_calendar->lblDate(m_calendar->state().FirstCell)->accessibleName();
+            messagesShown = messages ? *messages : 0;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    frmDayglass *m_calendar;
+};
+
+} // namespace
+
+class TestX11Startup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestX11Startup(test::TestHome &home) : m_home(home) {}
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        // No screen reader listens: the names are not needed at once.
+        QVERIFY(!QAccessible::isActive());
+    }
+
+    void paintFirstThenTheRest()
+    {
+        test::ClearStore();
+        const QString kept = RecoveryDirectory();
+        QDir(kept).removeRecursively();
+        QVERIFY(!KeepRecoveredNote(kept, MakeDate(1997, 11, 3), QStringLiteral("前回の予定"))
+                     .isEmpty());
+
+        Preferences prefs;
+        frmDayglass calendar(prefs, m_home.path("notes"));
+        calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
+        int messages = 0;
+        QStringList shown;
+        calendar.prompts().message = [&](QWidget *, const QString &text) {
+            ++messages;
+            shown << text;
+        };
+        FirstPaint first(&calendar);
+        first.messages = &messages;
+        QVERIFY(calendar.Load());
+        ShowToolWindow(&calendar);
+        QTRY_VERIFY_WITH_TIMEOUT(first.seen, test::kLoadedMachineMs);
+        QVERIFY(!first.editorBuilt);
+        QCOMPARE(first.firstDayName, QString());
+        QCOMPARE(first.messagesShown, 0);
+
+        // Then everything is there, as before.
+        QTRY_VERIFY_WITH_TIMEOUT(calendar.txtSchedule != nullptr, test::kLoadedMachineMs);
+        QCOMPARE(calendar.lblDate(calendar.state().FirstCell)->accessibleName(),
+                 QStringLiteral("1997年11月1日 土曜日"));
+        QTRY_COMPARE_WITH_TIMEOUT(messages, 1, test::kLoadedMachineMs);
+        QVERIFY(shown.first().contains(QStringLiteral("前回の予定")));
+        // Paging names the new month at once.
+        calendar.ShowNextMonth();
+        QCOMPARE(calendar.lblDate(calendar.state().FirstCell)->accessibleName(),
+                 QStringLiteral("1997年12月1日 月曜日"));
+        calendar.EndSession();
+    }
+
+    void readerStartingNamesTheCellsAtOnce()
+    {
+        test::ClearStore();
+        Preferences prefs;
+        frmDayglass calendar(prefs, m_home.path("notes"));
+        calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
+        calendar.prompts().message = [](QWidget *, const QString &) {};
+        QVERIFY(calendar.Load());
+        QLabel *first = calendar.lblDate(calendar.state().FirstCell);
+        QCOMPARE(first->accessibleName(), QString());
+        // A screen reader starts listening before the window was painted.
+        QAccessible::setActive(true);
+        QCOMPARE(first->accessibleName(), QStringLiteral("1997年11月1日 土曜日"));
+        QAccessible::setActive(false);
+        calendar.EndSession();
+    }
+
+private:
+    test::TestHome &m_home;
+};
+
+DAYGLASS_UI_TEST_MAIN(TestX11Startup)
+#include "tst_x11startup.moc"

@@ -1,0 +1,463 @@
+#include "ui/calendar/frmdayglass.h"
+
+#include "platform/bringtofront.h"
+#include "platform/busywait.h"
+#include "platform/platform.h"
+#include "platform/singleinstance.h"
+#include "settings/settingsstore.h"
+#include "ui/calendar/accessiblenames.h"
+#include "ui/calendar/daytooltips.h"
+#include "ui/calendar/menukey.h"
+#include "ui/calendar/noteedit.h"
+#include "ui/common/colors.h"
+#include "ui/common/colorscheme.h"
+#include "ui/common/fonts.h"
+#include "ui/common/messages.h"
+#include "ui/common/modalbox.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmmenu.h"
+#include "ui/dialogs/frmminimum.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPixmapCache>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace dayglass {
+namespace {
+
+constexpr int kTimerInterval = 60000;
+
+const QString kRangeMessage =
+    QStringLiteral("私は100年1月から9999年12月までしか表示できません。(T-T)");
+const QString kUncheckedMessage =
+    QStringLiteral("ほかに起動しているDayglassがあるか確かめられませんでした。"
+                   "このまま起動します。\n\n%1");
+
+} // namespace
+
+frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWidget *parent)
+    : QWidget(parent),
+      m_prefs(prefs),
+      // Only the program's own start is one to count: a window given its
+      // folder (a test) leaves the record of starts alone.
+      m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory,
+               notesDirectory.isEmpty() ? RecordStart() : std::nullopt),
+      m_clock(&Now)
+{
+    setWindowTitle(QStringLiteral("Dayglass"));
+    MakeToolWindow(this);
+    InstallBusyWait();
+    m_labels.create(this);
+    lblLastMonth = m_labels.lastMonth;
+    lblThisMonth = m_labels.title;
+    lblNextMonth = m_labels.nextMonth;
+    NameNavigationAreas(lblLastMonth, lblThisMonth, lblNextMonth);
+    WhenReaderStarts(this, [this] { NameDayCells(); });
+    new DayToolTips(this, m_labels.days(), m_state, m_editor);
+    m_labels.place(ScreenOf(this));
+    setWidthTwips(CollapsedWidth);
+
+    // What the first look at the window does not need waits for its first
+    // paint, or for two seconds after the show when no paint comes (a
+    // window that opened where nothing of it can be seen).
+    m_afterFirstPaint = new QTimer(this);
+    m_afterFirstPaint->setSingleShot(true);
+    m_afterFirstPaint->setInterval(2000);
+    connect(m_afterFirstPaint, &QTimer::timeout, this, &frmDayglass::afterFirstPaint);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kTimerInterval);
+    Timer1->setTimerType(Qt::CoarseTimer);
+    connect(Timer1, &QTimer::timeout, this, &frmDayglass::Timer1_Timer);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmDayglass::CommitSessionData);
+    // While the editor is closed the window itself holds the keyboard focus:
+    // the year keys work, and no caret blinks in the hidden note field.
+    setFocus();
+}
+
+frmDayglass::~frmDayglass()
+{
+    if (m_dateBar)
+        m_dateBar->disconnect(this);
+    delete m_dateBar;
+    delete m_menu;
+}
+
+int frmDayglass::px(double twips) const
+{
+    return TwipsToPixels(twips, ScreenOf(this));
+}
+
+void frmDayglass::setWidthTwips(int twips)
+{
+    setFixedSize(px(twips), px(kCalendarHeight));
+}
+
+bool frmDayglass::Load()
+{
+    setWidthTwips(CollapsedWidth);
+    // Centred by the window's size in twips, not by its rounded pixel size:
+    // the position is turned into pixels once, when the window moves there.
+    const QScreen *screen = ScreenOf(this);
+    const TwipsPoint centred{
+        static_cast<float>((ScreenWidthTwips(screen) - widthTwips()) / 2),
+        static_cast<float>((ScreenHeightTwips(screen) - kCalendarHeight) / 2)};
+    const TwipsPoint position = ReadWindowPosition(StoredWindow::Calendar, centred);
+    MoveToStoredTwips(this, position.x, position.y, centred.x, centred.y);
+
+    m_prefs = ReadPreferences();
+    // Every copy registers, so that a later copy that may not run beside
+    // others finds it, whether or not this one may.
+    m_singleInstance = std::make_unique<SingleInstance>();
+    switch (m_singleInstance->start(m_prefs.DoubleBoot)) {
+    case SingleInstance::Start::AnotherRuns: return false;
+    case SingleInstance::Start::Unchecked:
+        if (m_prefs.DoubleBoot)
+            m_prompts.message(nullptr, kUncheckedMessage.arg(m_singleInstance->errorString()));
+        // Asked to end while the message was open: the exit sequence has run.
+        if (m_unloaded)
+            return false;
+        break;
+    case SingleInstance::Start::Registered: break;
+    }
+    connect(m_singleInstance.get(), &SingleInstance::showRequested, this,
+            &frmDayglass::ComeToFront);
+
+    ApplyStayOnTop(this, m_prefs.StayOnTop);
+    BackToToday(m_state, now());
+    ApplyWindowColors();
+    Redraw();
+    Timer1->start();
+    return true;
+}
+
+void frmDayglass::ApplyWindowColors()
+{
+    setAutoFillBackground(true);
+    // The window's children take their text colours from this scheme too.
+    const QPalette scheme = SchemeOn(m_prefs.BGColor);
+    QPalette palette = scheme;
+    palette.setColor(QPalette::Window, ToQColor(m_prefs.BGColor));
+    setPalette(palette);
+    SetForeColor(lblThisMonth, m_prefs.MonthColor, scheme);
+    if (lblHoliday)
+        SetForeColor(lblHoliday, m_prefs.HolidayColor, scheme);
+}
+
+void frmDayglass::Redraw()
+{
+    dayglass::Redraw(m_state, m_grid, m_prefs, now());
+    m_labels.paint(m_grid, SchemeOn(m_prefs.BGColor));
+    // The day cells are named for screen readers from the first paint on, or
+    // at once while a reader listens.
+    if (m_cellsNamed || ReaderListens())
+        NameDayCells();
+}
+
+// --- navigation ---------------------------------------------------------
+
+void frmDayglass::navigate(const NavigationResult &result)
+{
+    m_state.ShownDate = result.ShownDate;
+    if (result.RangeMessage)
+        showRangeMessage();
+    Redraw();
+}
+
+void frmDayglass::showRangeMessage()
+{
+    // A held year key pages no further behind the message: the box takes the
+    // keyboard, so its release would never reach the window.
+    m_keyRepeat.stop();
+    m_prompts.message(this, kRangeMessage);
+}
+
+void frmDayglass::ShowPreviousMonth() { navigate(PreviousMonth(m_state.ShownDate)); }
+void frmDayglass::ShowNextMonth() { navigate(NextMonth(m_state.ShownDate)); }
+void frmDayglass::ShowNextYear() { navigate(NextYear(m_state.ShownDate)); }
+void frmDayglass::ShowPreviousYear() { navigate(PreviousYear(m_state.ShownDate)); }
+
+void frmDayglass::ShowToday()
+{
+    BackToToday(m_state, now());
+    Redraw();
+}
+
+void frmDayglass::Timer1_Timer()
+{
+    const OleDate current = now();
+    if (!MidnightRefreshDue(current, m_state.RefreshedFor))
+        return;
+    BackToToday(m_state, current);
+    Redraw();
+    DateBar()->setDateText(QString::fromStdString(FormatDate(current, "yyyy/m/d/(aaa)")));
+}
+
+void frmDayglass::onYearKey(const QKeyEvent *event)
+{
+    // While an input method composes text in the note, Shift and Ctrl are
+    // its keys (a kana / alphanumeric switch, a conversion): it may pass their
+    // key-downs on and keep the key-ups, so they neither page nor repeat.
+    if (txtSchedule && static_cast<const NoteEdit *>(txtSchedule)->isComposing()) {
+        m_keyRepeat.stop();
+        Redraw();
+        return;
+    }
+    m_keyRepeat.keyDown(*event);
+    // The key of a modifier itself counts as held, whatever the platform
+    // reports for its own key-down.
+    Qt::KeyboardModifiers mods = event->modifiers();
+    switch (event->key()) {
+    case Qt::Key_Shift: mods |= Qt::ShiftModifier; break;
+    case Qt::Key_Control: mods |= Qt::ControlModifier; break;
+    case Qt::Key_Alt: mods |= Qt::AltModifier; break;
+    case Qt::Key_Meta: mods |= Qt::MetaModifier; break;
+    default: break;
+    }
+    switch (YearKeyActionFor(mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
+                             mods & Qt::AltModifier, mods & Qt::MetaModifier)) {
+    case YearKeyAction::NextYear: ShowNextYear(); break;
+    case YearKeyAction::PreviousYear: ShowPreviousYear(); break;
+    case YearKeyAction::RedrawOnly: Redraw(); break;
+    }
+}
+
+bool frmDayglass::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Tab and Shift+Tab are key-downs like any other: they reach the year
+        // keys instead of being taken for focus moves first.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            break;
+        keyPressEvent(key);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return true;
+    }
+    case QEvent::Paint:
+        // What waits for the first paint runs once it is on the screen.
+        if (!m_firstPaintDone && m_afterFirstPaint->interval() != 0) {
+            m_afterFirstPaint->setInterval(0);
+            m_afterFirstPaint->start();
+        }
+        break;
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        // The release of a held key goes elsewhere now.
+        m_keyRepeat.stop();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool frmDayglass::focusNextPrevChild(bool next)
+{
+    // While the editor is closed the window keeps the focus: the note field
+    // beyond its edge takes no keys.
+    if (!m_editorOpen)
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool frmDayglass::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees every key-down before the control that has the focus.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        onYearKey(key);
+        const bool menuOpened =
+            m_menuRequests.keyPressed(watched == txtSchedule ? txtSchedule : nullptr, key);
+        // The Menu key opens the program's menu, not the note field's own.
+        if (IsMenuKey(key)) {
+            ShowPopupMenu(MenuKeyPosition(*this, px(CollapsedWidth)));
+            return true;
+        }
+        if (menuOpened)
+            return true;
+    } else if (event->type() == QEvent::KeyRelease) {
+        m_keyRepeat.keyUp(*static_cast<QKeyEvent *>(event));
+    } else if (watched == txtSchedule && m_menuRequests.request(txtSchedule, event)) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmDayglass::keyPressEvent(QKeyEvent *event)
+{
+    // A key the focused control did not take comes here after the preview in
+    // eventFilter has already acted on it.
+    QWidget *focus = focusWidget();
+    if (!focus || focus == this) {
+        onYearKey(event);
+        if (IsMenuKey(event))
+            ShowPopupMenu(MenuKeyPosition(*this, px(CollapsedWidth)));
+    }
+    event->accept();
+}
+
+void frmDayglass::keyReleaseEvent(QKeyEvent *event)
+{
+    m_keyRepeat.keyUp(*event);
+    event->accept();
+}
+
+// --- mouse --------------------------------------------------------------
+
+void frmDayglass::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressArea = m_labels.hit(this, event->position().toPoint()).area;
+    if (m_pressArea == Area::Background || m_pressArea == Area::Day ||
+        m_pressArea == Area::Weekday)
+        m_dragger.press(event);
+}
+
+void frmDayglass::mouseMoveEvent(QMouseEvent *event)
+{
+    m_dragger.move(event);
+}
+
+void frmDayglass::mouseReleaseEvent(QMouseEvent *event)
+{
+    const Area area = m_labels.hit(this, event->position().toPoint()).area;
+    if (event->button() == Qt::RightButton) {
+        if (area == Area::Background || area == Area::Day || area == Area::Weekday ||
+            area == Area::Title)
+            ShowPopupMenu(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragger.release();
+    const Area pressed = std::exchange(m_pressArea, Area::Other);
+    if (area != pressed)
+        return;
+    if (area == Area::LastMonth)
+        ShowPreviousMonth();
+    else if (area == Area::NextMonth)
+        ShowNextMonth();
+    else if (area == Area::Title)
+        ShowToday();
+}
+
+void frmDayglass::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The second click of a double-click pages no further.
+    m_pressArea = Area::Other;
+    const GridHit hit = m_labels.hit(this, event->position().toPoint());
+    if (hit.area == Area::Day)
+        OpenDayEditor(hit.index);
+}
+
+void frmDayglass::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_firstPaintDone && !m_afterFirstPaint->isActive())
+        m_afterFirstPaint->start();
+}
+
+void frmDayglass::NameDayCells()
+{
+    m_cellsNamed = true;
+    // Made again only when the month or today changed since the last time.
+    m_cellNames.update(m_state, now(), m_labels.days(), lblThisMonth);
+}
+
+void frmDayglass::afterFirstPaint()
+{
+    if (std::exchange(m_firstPaintDone, true) || m_unloaded)
+        return;
+    NameDayCells();
+    // The editor's controls, built here so that the first double-click only
+    // fills them; the fonts its title and note show Japanese in are looked
+    // up now too, which is most of what a first opening would wait for.
+    if (!txtSchedule) {
+        EnsureEditor();
+        const QString sample = QStringLiteral(u"1997年11月20日の予定");
+        QFontMetrics(lblTargetDay->font()).horizontalAdvance(sample);
+        txtSchedule->fontMetrics().horizontalAdvance(sample);
+    }
+    // The window icon's bitmaps went through Qt's pixmap cache, which trims
+    // itself on a half-minute timer while it holds anything: emptied now, it
+    // leaves the idle program asleep.
+    QPixmapCache::clear();
+    if (!std::exchange(m_recoveryChecked, true))
+        ShowRecoveredNotes();
+}
+
+// --- the date bar -------------------------------------------------------
+
+void frmDayglass::Minimize()
+{
+    hide();
+    frmMinimum *bar = DateBar();
+    bar->setDateText(QString::fromStdString(FormatDate(now(), "yyyy/m/d/(aaa)")));
+    ShowToolWindow(bar);
+}
+
+frmMinimum *frmDayglass::DateBar()
+{
+    if (!m_dateBar) {
+        m_dateBar = new frmMinimum(m_prefs, this, QSizeF(widthTwips(), kCalendarHeight));
+        connect(m_dateBar, &frmMinimum::restoreRequested, this, &frmDayglass::RestoreFromDateBar);
+        // Reported once the bar is gone; the exit reports its own writes.
+        connect(
+            m_dateBar, &frmMinimum::settingsNotWritten, this,
+            [this] {
+                if (!m_unloaded)
+                    ReportSettingsFailure();
+            },
+            Qt::QueuedConnection);
+        // A bar closed some other way (the window manager's close) must not
+        // leave the calendar hidden with nothing on screen.
+        connect(m_dateBar, &QObject::destroyed, this, [this] {
+            if (!m_unloaded && !isVisible())
+                RestoreFromDateBar();
+        });
+    }
+    return m_dateBar;
+}
+
+bool frmDayglass::isDateBarLoaded() const
+{
+    return !m_dateBar.isNull();
+}
+
+void frmDayglass::ComeToFront()
+{
+    // An open dialog stays in front of the calendar; the date bar stands for
+    // the calendar while it shows.
+    QWidget *target = QApplication::activeModalWidget();
+    if (!target && m_dateBar && m_dateBar->isVisible())
+        target = m_dateBar;
+    if (!target)
+        target = this;
+    if (target->isVisible())
+        BringToFront(target);
+}
+
+void frmDayglass::RestoreFromDateBar()
+{
+    ShowToolWindow(this);
+    if (m_editorOpen)
+        txtSchedule->setFocus();
+}
+
+} // namespace dayglass

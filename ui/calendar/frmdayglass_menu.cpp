@@ -1,0 +1,67 @@
+// The calendar window's popup menu and the commands it runs: remember the
+// position, the settings dialog and the About box (最小化 is the date bar's).
+
+#include "ui/calendar/frmdayglass.h"
+
+#include "platform/platform.h"
+#include "settings/settingsstore.h"
+#include "ui/common/modalbox.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmcustomize.h"
+#include "ui/dialogs/frmmenu.h"
+#include "ui/dialogs/frmversion.h"
+
+namespace dayglass {
+
+void frmDayglass::ShowPopupMenu(const QPoint &globalPos)
+{
+    if (!m_menu) {
+        m_menu = new frmMenu(this);
+        ConnectMenu(*m_menu);
+    }
+    m_menu->PopupAt(globalPos);
+}
+
+void frmDayglass::ConnectMenu(frmMenu &menu)
+{
+    connect(&menu, &frmMenu::rememberChosen, this, &frmDayglass::RememberPosition);
+    connect(&menu, &frmMenu::settingChosen, this, &frmDayglass::OpenSettings);
+    connect(&menu, &frmMenu::minimumChosen, this, &frmDayglass::Minimize);
+    connect(&menu, &frmMenu::versionChosen, this, &frmDayglass::OpenVersion);
+    connect(&menu, &frmMenu::exitChosen, this, &QWidget::close);
+}
+
+void frmDayglass::RememberPosition()
+{
+    if (!WriteWindowPosition(StoredWindow::Calendar, {static_cast<float>(LeftTwips(this)),
+                                                      static_cast<float>(TopTwips(this))}))
+        ReportSettingsFailure(QStringLiteral("位置を記憶できませんでした。"));
+}
+
+void frmDayglass::OpenSettings()
+{
+    frmCustomize dialog(this, m_prefs);
+    ConnectSettings(dialog);
+    ExecModal(dialog);
+}
+
+void frmDayglass::ConnectSettings(frmCustomize &dialog)
+{
+    connect(&dialog, &frmCustomize::colorsChosen, this, &frmDayglass::ApplyWindowColors);
+    connect(&dialog, &frmCustomize::doubleBootChosen, this, [this](bool doubleBoot) {
+        if (!WriteDoubleBoot(doubleBoot))
+            ReportSettingsFailure();
+    });
+    connect(&dialog, &frmCustomize::choicesChosen, this, [this] {
+        ApplyStayOnTop(this, m_prefs.StayOnTop);
+        Redraw();
+    });
+}
+
+void frmDayglass::OpenVersion()
+{
+    frmVersion box(this);
+    ExecModal(box);
+}
+
+} // namespace dayglass

@@ -1,0 +1,132 @@
+#include "ui/dialogs/frmminimum.h"
+
+#include "platform/platform.h"
+#include "settings/settingsstore.h"
+#include "ui/common/colors.h"
+#include "ui/common/colorscheme.h"
+#include "ui/common/fonts.h"
+#include "ui/common/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace dayglass {
+namespace {
+
+constexpr int kBarWidth = 1575;
+constexpr int kBarHeight = 195;
+// The label reaches below the bar, which crops it: the text sits at the
+// label's top and its lowest pixels are cut off by the bar's edge.
+constexpr int kLabelHeight = 255;
+
+} // namespace
+
+frmMinimum::frmMinimum(const Preferences &prefs, QWidget *calendar,
+                       std::optional<QSizeF> calendarTwips)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    MakeToolWindow(this);
+    setWindowTitle(QString());
+    setWindowIcon(QApplication::windowIcon());
+    setFixedSize(TwipsRect(0, 0, kBarWidth, kBarHeight, ScreenOf(this)).size());
+    createLabel();
+
+    placeBar(calendar, calendarTwips);
+    ApplyStayOnTop(this, prefs.StayOnTop);
+    applyColors(prefs);
+}
+
+void frmMinimum::createLabel()
+{
+    lblMinimum = new QLabel(this);
+    lblMinimum->setGeometry(TwipsRect(0, 0, kBarWidth, kLabelHeight, ScreenOf(this)));
+    lblMinimum->setTextFormat(Qt::PlainText);
+    lblMinimum->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblMinimum->setFont(TitleFont(9, true));
+    // Presses on the text are the bar's: they drag it and double-click it.
+    lblMinimum->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void frmMinimum::placeBar(const QWidget *calendar, std::optional<QSizeF> calendarTwips)
+{
+    const QWidget *measured = calendar ? calendar : this;
+    const QScreen *screen = ScreenOf(this);
+    // The calendar's size in twips as the program sets it, not read back from
+    // its rounded pixels; the default is turned into pixels once, by the move.
+    double width = PixelsToTwips(measured->width(), screen);
+    double height = PixelsToTwips(measured->height(), screen);
+    if (calendar && calendarTwips) {
+        width = calendarTwips->width();
+        height = calendarTwips->height();
+    }
+    const TwipsPoint centred{static_cast<float>((ScreenWidthTwips(screen) - width) / 2),
+                             static_cast<float>((ScreenHeightTwips(screen) - height) / 2)};
+    const TwipsPoint position = ReadWindowPosition(StoredWindow::DateBar, centred);
+    MoveToStoredTwips(this, position.x, position.y, centred.x, centred.y);
+}
+
+void frmMinimum::applyColors(const Preferences &prefs)
+{
+    QPalette barPalette = palette();
+    barPalette.setColor(QPalette::Window, ToQColor(prefs.MinBGColor));
+    setPalette(barPalette);
+    setAutoFillBackground(true);
+
+    // The label paints no background of its own, so the bar's colour shows
+    // through it.
+    QPalette textPalette = lblMinimum->palette();
+    textPalette.setColor(QPalette::WindowText, ToQColorOn(prefs.MinLetterColor, prefs.MinBGColor));
+    lblMinimum->setPalette(textPalette);
+    lblMinimum->setAutoFillBackground(false);
+}
+
+void frmMinimum::setDateText(const QString &text)
+{
+    lblMinimum->setText(text);
+}
+
+QString frmMinimum::dateText() const
+{
+    return lblMinimum->text();
+}
+
+void frmMinimum::mousePressEvent(QMouseEvent *event)
+{
+    // Unlike the calendar, the bar hands every button to the drag.
+    m_dragger.press(event);
+}
+
+void frmMinimum::mouseMoveEvent(QMouseEvent *event)
+{
+    m_dragger.move(event);
+}
+
+void frmMinimum::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragger.release();
+}
+
+void frmMinimum::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragger.release();
+    // The close writes the position first; the bar itself is deleted only
+    // once control is back in the event loop, so the signal is still safe.
+    close();
+    emit restoreRequested();
+}
+
+void frmMinimum::closeEvent(QCloseEvent *event)
+{
+    m_positionWritten = WriteWindowPosition(
+        StoredWindow::DateBar,
+        {static_cast<float>(LeftTwips(this)), static_cast<float>(TopTwips(this))});
+    if (!m_positionWritten)
+        emit settingsNotWritten();
+    event->accept();
+}
+
+} // namespace dayglass
