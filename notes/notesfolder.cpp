@@ -39,9 +39,9 @@ bool IsPortableFolder(const QString &programDirectory)
     const QFileInfo marker(dir.filePath(QStringLiteral("portable")));
     if (marker.isFile() && marker.size() == 0)
         return true;
-    const QStringList months =
-        dir.entryList({QStringLiteral("*.dat")}, QDir::Files | QDir::Hidden | QDir::System);
-    return std::any_of(months.begin(), months.end(), IsMonthFileName);
+    // Every name, checked by hand: a name filter is a regular expression.
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(names.begin(), names.end(), IsMonthFileName);
 }
 
 QString SystemError(int error)

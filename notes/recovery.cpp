@@ -116,7 +116,8 @@ std::vector<RecoveredNote> RecoveredNotes(const QString &directory)
     };
     std::vector<Found> found;
     const QDir dir(directory);
-    for (const QString &name : dir.entryList({kKeptPrefix + QStringLiteral("*.txt")}, QDir::Files)) {
+    // Every name, checked by hand: a name filter is a regular expression.
+    for (const QString &name : dir.entryList(QDir::Files)) {
         const std::optional<KeptName> kept = ParseKeptName(name);
         if (!kept)
             continue;

@@ -173,10 +173,12 @@ void SingleInstance::askOthersToShow()
 {
     const QDir folder(m_directory);
     const QString prefix = QStringLiteral("show-%1-").arg(m_host);
-    const QStringList entries = folder.entryList({prefix + QLatin1Char('*')}, QDir::System);
+    // Every name, checked by hand: a name filter is a regular expression.
+    const QStringList entries = folder.entryList(QDir::System);
     QStringList sockets;
     for (const QString &entry : entries)
-        sockets << folder.filePath(entry);
+        if (entry.startsWith(prefix))
+            sockets << folder.filePath(entry);
     // The answer comes once a copy has come to the front, so this one ends
     // only after it.
     const ShowAnswers answers = AskToShow(sockets, kShowTimeout);
