@@ -9,9 +9,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <xcb/xcb.h>
 #endif
 
@@ -19,15 +16,6 @@ namespace dayglass {
 
 #ifdef DAYGLASS_HAVE_XCB
 namespace {
-
-xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)
-{
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // Asks the window manager to activate `window` as a taskbar would, in the
 // user's name. A window manager that prevents focus stealing (mutter) ignores
@@ -41,8 +29,8 @@ class Activator final : public QObject, public QAbstractNativeEventFilter
 public:
     Activator(xcb_connection_t *connection, QWidget *window)
         : QObject(window), m_connection(connection), m_id(xcb_window_t(window->winId())),
-          m_probe(InternAtom(connection, "_DAYGLASS_TIME_PROBE")),
-          m_active(InternAtom(connection, "_NET_ACTIVE_WINDOW"))
+          m_probe(X11InternAtom(connection, "_DAYGLASS_TIME_PROBE")),
+          m_active(X11InternAtom(connection, "_NET_ACTIVE_WINDOW"))
     {
     }
 
@@ -88,10 +76,7 @@ private:
         message.data.data32[0] = 2; // from a pager: the user asked for it
         message.data.data32[1] = time;
         message.data.data32[2] = XCB_WINDOW_NONE;
-        xcb_send_event(m_connection, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char *>(&message));
-        xcb_flush(m_connection);
+        SendToRootWindow(m_connection, screen->root, message);
     }
 
     xcb_connection_t *m_connection;

@@ -2,6 +2,12 @@
 
 #include <QGuiApplication>
 
+#ifdef DAYGLASS_HAVE_XCB
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#endif
+
 namespace dayglass {
 
 #ifdef DAYGLASS_HAVE_XCB
@@ -25,6 +31,24 @@ Display *X11Display()
 {
     auto *x11 = X11Application();
     return x11 ? x11->display() : nullptr;
+}
+
+xcb_atom_t X11InternAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+void SendToRootWindow(xcb_connection_t *connection, xcb_window_t root,
+                      const xcb_client_message_event_t &event)
+{
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
 }
 
 #else

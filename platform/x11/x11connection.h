@@ -17,3 +17,20 @@ xcb_connection_t *X11Connection();
 Display *X11Display();
 
 } // namespace dayglass
+
+#ifdef DAYGLASS_HAVE_XCB
+#include <xcb/xcb.h>
+
+namespace dayglass {
+
+// The atom of `name`, asked of the server (one round trip); XCB_ATOM_NONE
+// when it does not answer.
+xcb_atom_t X11InternAtom(xcb_connection_t *connection, const char *name);
+
+// Sends `event` to the root window `root` as the window manager expects a
+// client's request (EWMH: substructure redirect and notify), and flushes.
+void SendToRootWindow(xcb_connection_t *connection, xcb_window_t root,
+                      const xcb_client_message_event_t &event);
+
+} // namespace dayglass
+#endif

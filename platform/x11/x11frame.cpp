@@ -28,14 +28,6 @@ namespace {
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&free)>;
 
-xcb_atom_t Intern(xcb_connection_t *connection, const char *name)
-{
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 // The four extents once the manager has written them, else nothing.
 std::optional<QMargins> ReadExtents(xcb_connection_t *connection, xcb_window_t id, xcb_atom_t extents)
 {
@@ -110,8 +102,8 @@ bool X11ManagerTellsFrameBeforeMap()
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const auto supported =
-        Read32(connection, root, Intern(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    const xcb_atom_t request = Intern(connection, "_NET_REQUEST_FRAME_EXTENTS");
+        Read32(connection, root, X11InternAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const xcb_atom_t request = X11InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     return request != XCB_ATOM_NONE && std::ranges::find(supported, request) != supported.end();
 #else
     return false;
@@ -128,7 +120,7 @@ std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
     const auto id = static_cast<xcb_window_t>(handle->winId());
     const auto geometry = xcb_get_geometry(connection, id);
     Reply<xcb_get_geometry_reply_t> reply(xcb_get_geometry_reply(connection, geometry, nullptr), &free);
-    const xcb_atom_t extents = Intern(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = X11InternAtom(connection, "_NET_FRAME_EXTENTS");
     if (!reply || extents == XCB_ATOM_NONE)
         return std::nullopt;
     // What a manager wrote for an earlier map may no longer hold.
@@ -137,13 +129,8 @@ std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = id;
-    event.type = Intern(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const auto ask = [&] {
-        xcb_send_event(connection, 0, reply->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&event));
-        xcb_flush(connection);
-    };
+    event.type = X11InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto ask = [&] { SendToRootWindow(connection, reply->root, event); };
     // The manager answers with a property of the window. Each look is a
     // round trip.
     using Clock = std::chrono::steady_clock;
@@ -179,7 +166,7 @@ std::optional<QMargins> X11Frame(QWidget *window)
     if (!connection || !handle)
         return std::nullopt;
     const auto margins = ReadExtents(connection, static_cast<xcb_window_t>(handle->winId()),
-                                     Intern(connection, "_NET_FRAME_EXTENTS"));
+                                     X11InternAtom(connection, "_NET_FRAME_EXTENTS"));
     if (!margins)
         return std::nullopt;
     const qreal ratio = window->devicePixelRatioF();
@@ -198,13 +185,13 @@ QString X11WindowManagerName()
     if (!connection)
         return {};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const auto check = Read32(connection, root, Intern(connection, "_NET_SUPPORTING_WM_CHECK"),
+    const auto check = Read32(connection, root, X11InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"),
                               XCB_ATOM_WINDOW);
     if (check.empty())
         return {};
     const auto cookie = xcb_get_property(connection, 0, check.front(),
-                                         Intern(connection, "_NET_WM_NAME"),
-                                         Intern(connection, "UTF8_STRING"), 0, 256);
+                                         X11InternAtom(connection, "_NET_WM_NAME"),
+                                         X11InternAtom(connection, "UTF8_STRING"), 0, 256);
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr), &free);
     if (!reply || reply->format != 8)
         return {};
@@ -254,8 +241,8 @@ void PreferX11WindowType(QWidget *window, const char *type)
     if (!connection || !handle)
         return;
     const auto id = static_cast<xcb_window_t>(handle->winId());
-    const xcb_atom_t property = Intern(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t wanted = Intern(connection, type);
+    const xcb_atom_t property = X11InternAtom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t wanted = X11InternAtom(connection, type);
     std::vector<uint32_t> types = Read32(connection, id, property, XCB_ATOM_ATOM);
     std::erase(types, wanted);
     types.insert(types.begin(), wanted);

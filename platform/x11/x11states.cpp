@@ -67,10 +67,7 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
         if (std::strcmp(kAtomNames[i], name) == 0)
             return atoms[i];
     // A name not in the list: looked up on its own.
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    return X11InternAtom(connection, name);
 }
 
 // The native window Qt has for `window` now; QWidget::winId() may still
@@ -149,10 +146,7 @@ void RequestStayOnTop(const QWidget *window, bool on)
     event.data.data32[0] = on ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
     event.data.data32[1] = Atom(connection, "_NET_WM_STATE_ABOVE");
     event.data.data32[3] = 1; // asked by an application
-    xcb_send_event(connection, 0, reply->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(connection);
+    SendToRootWindow(connection, reply->root, event);
 }
 bool WindowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t wanted)
 {
@@ -449,10 +443,7 @@ bool StartX11Move(QWidget *window, const QPoint &pressGlobal)
     // The press's implicit grab must end before the window manager can take
     // the pointer.
     xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
-    xcb_send_event(connection, 0, reply->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(connection);
+    SendToRootWindow(connection, reply->root, event);
     return true;
 #else
     Q_UNUSED(window);
