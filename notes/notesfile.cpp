@@ -17,7 +17,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 #include <utility>
@@ -225,14 +224,17 @@ FileRead ReadFileOnce(const QString &path)
 }
 
 // How long ago, in milliseconds, `stamp`'s file last changed by the clock
-// the file system stamps with; negative for a time ahead of it. The kernel
-// is asked itself, for the coarse clock files are stamped from: the C
-// library's time may be shifted for this process (a test's fixed day).
+// the file system stamps with; negative for a time ahead of it. The C
+// library's coarse clock is that clock, and it must be the library's: a
+// process whose time is shifted (a test's fixed day) gets its file times
+// shifted with it, so only the library's clock agrees with them. The
+// kernel's own clock would put every file years in the past, and a month
+// half-written a moment ago would pass as long settled.
 qint64 MillisecondsSinceChange(const FileStamp &stamp)
 {
     struct timespec now {};
-#if defined(SYS_clock_gettime) && defined(CLOCK_REALTIME_COARSE)
-    if (::syscall(SYS_clock_gettime, CLOCK_REALTIME_COARSE, &now) != 0)
+#ifdef CLOCK_REALTIME_COARSE
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0)
 #endif
         ::clock_gettime(CLOCK_REALTIME, &now);
     return (static_cast<qint64>(now.tv_sec) - stamp.changedSeconds) * 1000 +
