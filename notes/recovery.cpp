@@ -88,10 +88,16 @@ QString KeepRecoveredNote(const QString &directory, OleDate date, const QString 
         return QString();
     const QDir dir(directory);
     const QString day = DayText(date);
-    // The first free number after every note already kept, shown or not.
+    // The first free number after every note already kept, shown or not:
+    // every name "…-yyyymmdd-….txt", checked by hand (a name filter is a
+    // regular expression).
     int number = 1;
-    for (const QString &name : dir.entryList({QStringLiteral("*-") + day + QStringLiteral("-*.txt")},
-                                             QDir::Files)) {
+    const QString dayPiece = QLatin1Char('-') + day + QLatin1Char('-');
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        const qsizetype at = name.indexOf(dayPiece);
+        if (at < 0 || at + dayPiece.size() > name.size() - 4 ||
+            !name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+            continue;
         const int dash = name.lastIndexOf(QLatin1Char('-'));
         number = std::max(number, name.mid(dash + 1).chopped(4).toInt() + 1);
     }
