@@ -415,16 +415,15 @@ void frmDayglass::Minimize()
 frmMinimum *frmDayglass::DateBar()
 {
     if (!m_dateBar) {
-        m_dateBar = new frmMinimum(m_prefs, this, QSizeF(widthTwips(), kCalendarHeight));
+        m_dateBar = new frmMinimum(m_prefs, this, QSizeF(widthTwips(), kCalendarHeight),
+                                   [](const TwipsPoint &centred) {
+                                       return ReadWindowPosition(StoredWindow::DateBar, centred);
+                                   });
+        m_dateBarWritten = true;
+        // Written while the bar closes, before its double-click asks for the
+        // calendar back.
+        connect(m_dateBar, &frmMinimum::closing, this, &frmDayglass::keepDateBarPlace);
         connect(m_dateBar, &frmMinimum::restoreRequested, this, &frmDayglass::RestoreFromDateBar);
-        // Reported once the bar is gone; the exit reports its own writes.
-        connect(
-            m_dateBar, &frmMinimum::settingsNotWritten, this,
-            [this] {
-                if (!m_unloaded)
-                    ReportSettingsFailure();
-            },
-            Qt::QueuedConnection);
         // A bar closed some other way (the window manager's close) must not
         // leave the calendar hidden with nothing on screen.
         connect(m_dateBar, &QObject::destroyed, this, [this] {
@@ -433,6 +432,18 @@ frmMinimum *frmDayglass::DateBar()
         });
     }
     return m_dateBar;
+}
+
+void frmDayglass::keepDateBarPlace(const TwipsPoint &position)
+{
+    m_dateBarWritten = WriteWindowPosition(StoredWindow::DateBar, position);
+    if (m_dateBarWritten)
+        return;
+    // Reported once the bar is gone; the exit reports its own writes.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_unloaded)
+            ReportSettingsFailure();
+    });
 }
 
 bool frmDayglass::isDateBarLoaded() const

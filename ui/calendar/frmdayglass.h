@@ -29,6 +29,7 @@ class frmCustomize;
 class frmMenu;
 class frmMinimum;
 class SingleInstance;
+struct TwipsPoint;
 
 // Width of the calendar window with the grid only, and with the day editor.
 constexpr int CollapsedWidth = 1550;
@@ -196,6 +197,7 @@ private:
     void onYearKey(const QKeyEvent *event);
     void navigate(const NavigationResult &result);
     void showRangeMessage();
+    void keepDateBarPlace(const TwipsPoint &position);
     void unload();
     bool unloadWindows();
     void keepOpenNote();
@@ -224,6 +226,7 @@ private:
     Prompts m_prompts{&ShowMessage, &AskAfterFailedSave, &frmDayglass::AskAboutConflict};
     QPointer<frmMenu> m_menu;
     QPointer<frmMinimum> m_dateBar;
+    bool m_dateBarWritten = true; // the bar's last close wrote its place
     std::unique_ptr<SingleInstance> m_singleInstance;
     bool m_unloaded = false;
     bool m_recoveryChecked = false;
