@@ -186,7 +186,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -229,11 +228,8 @@ private:
     bool m_dateBarWritten = true; // the bar's last close wrote its place
     std::unique_ptr<SingleInstance> m_singleInstance;
     bool m_unloaded = false;
-    bool m_recoveryChecked = false;
     // The work that waits until the window has been painted once.
     void afterFirstPaint();
-    QTimer *m_afterFirstPaint = nullptr;
-    bool m_firstPaintDone = false;
     bool m_cellsNamed = false;
     OleDate m_openDate = 0;  // the day open in the editor
     QString m_keptNote;      // the text last kept for the next start

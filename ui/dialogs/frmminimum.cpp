@@ -61,8 +61,7 @@ void frmMinimum::placeBar(const QWidget *calendar, std::optional<QSizeF> calenda
         width = calendarTwips->width();
         height = calendarTwips->height();
     }
-    const TwipsPoint centred{static_cast<float>((ScreenWidthTwips(screen) - width) / 2),
-                             static_cast<float>((ScreenHeightTwips(screen) - height) / 2)};
+    const TwipsPoint centred = CentredTwips(screen, width, height);
     const TwipsPoint position = storedPlace ? storedPlace(centred) : centred;
     MoveToStoredTwips(this, position.x, position.y, centred.x, centred.y);
 }
