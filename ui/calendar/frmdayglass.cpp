@@ -9,7 +9,6 @@
 #include "ui/calendar/daytooltips.h"
 #include "ui/calendar/firstpaint.h"
 #include "ui/calendar/noteedit.h"
-#include "ui/common/colors.h"
 #include "ui/common/colorscheme.h"
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmmenu.h"
@@ -119,19 +118,6 @@ bool frmDayglass::Load()
     Redraw();
     Timer1->start();
     return true;
-}
-
-void frmDayglass::ApplyWindowColors()
-{
-    setAutoFillBackground(true);
-    // The window's children take their text colours from this scheme too.
-    const QPalette scheme = SchemeOn(m_prefs.BGColor);
-    QPalette palette = scheme;
-    palette.setColor(QPalette::Window, ToQColor(m_prefs.BGColor));
-    setPalette(palette);
-    SetForeColor(lblThisMonth, m_prefs.MonthColor, scheme);
-    if (lblHoliday)
-        SetForeColor(lblHoliday, m_prefs.HolidayColor, scheme);
 }
 
 void frmDayglass::Redraw()
