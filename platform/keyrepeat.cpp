@@ -90,6 +90,19 @@ Qt::KeyboardModifiers HeldModifiers()
     return QGuiApplication::queryKeyboardModifiers();
 }
 
+Qt::KeyboardModifiers ModifiersWithOwnKey(const QKeyEvent &event)
+{
+    Qt::KeyboardModifiers mods = event.modifiers();
+    switch (event.key()) {
+    case Qt::Key_Shift: mods |= Qt::ShiftModifier; break;
+    case Qt::Key_Control: mods |= Qt::ControlModifier; break;
+    case Qt::Key_Alt: mods |= Qt::AltModifier; break;
+    case Qt::Key_Meta: mods |= Qt::MetaModifier; break;
+    default: break;
+    }
+    return mods;
+}
+
 ModifierRepeat::ModifierRepeat(Step step) : m_step(std::move(step))
 {
     setTimer(std::make_unique<QtRepeatTimer>());

@@ -31,6 +31,10 @@ RepeatTiming PlatformRepeatTiming();
 // so a key-up that no event brought still counts.
 Qt::KeyboardModifiers HeldModifiers();
 
+// The modifiers of a key-down, with the key of a modifier itself counted as
+// held, whatever the platform reports for its own key-down.
+Qt::KeyboardModifiers ModifiersWithOwnKey(const QKeyEvent &event);
+
 // A one-shot timer for the made-up repeats; tests put in one they advance by
 // hand instead of waiting.
 class RepeatTimer

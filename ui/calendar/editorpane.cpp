@@ -8,6 +8,7 @@
 #include "ui/common/twips.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -86,6 +87,13 @@ void EditorPane::showDay(OleDate date, const QString &holiday, OLE_COLOR holiday
 NoteEdit *EditorPane::noteEdit() const
 {
     return static_cast<NoteEdit *>(txtSchedule);
+}
+
+void EditorPane::prepareFonts() const
+{
+    const QString sample = QStringLiteral(u"1997年11月20日の予定");
+    QFontMetrics(lblTargetDay->font()).horizontalAdvance(sample);
+    txtSchedule->fontMetrics().horizontalAdvance(sample);
 }
 
 QString EditorPane::noteText() const

@@ -33,6 +33,10 @@ public:
     QString noteText() const;
     NoteEdit *noteEdit() const;
 
+    // Looks up the fonts the title and the note show Japanese in, which is
+    // most of what a first opening would otherwise wait for.
+    void prepareFonts() const;
+
     QLabel *lblTargetDay = nullptr;
     QLabel *lblHoliday = nullptr;
     QPlainTextEdit *txtSchedule = nullptr;

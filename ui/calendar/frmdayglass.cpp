@@ -7,28 +7,19 @@
 #include "settings/settingsstore.h"
 #include "ui/calendar/accessiblenames.h"
 #include "ui/calendar/daytooltips.h"
-#include "ui/calendar/menukey.h"
+#include "ui/calendar/firstpaint.h"
 #include "ui/calendar/noteedit.h"
-#include "ui/common/colors.h"
 #include "ui/common/colorscheme.h"
-#include "ui/common/fonts.h"
-#include "ui/common/messages.h"
-#include "ui/common/modalbox.h"
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmmenu.h"
 #include "ui/dialogs/frmminimum.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTimer>
 
 namespace dayglass {
@@ -66,13 +57,7 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
     m_labels.place(ScreenOf(this));
     setWidthTwips(CollapsedWidth);
 
-    // What the first look at the window does not need waits for its first
-    // paint, or for two seconds after the show when no paint comes (a
-    // window that opened where nothing of it can be seen).
-    m_afterFirstPaint = new QTimer(this);
-    m_afterFirstPaint->setSingleShot(true);
-    m_afterFirstPaint->setInterval(2000);
-    connect(m_afterFirstPaint, &QTimer::timeout, this, &frmDayglass::afterFirstPaint);
+    new AfterFirstPaint(this, [this] { afterFirstPaint(); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTimerInterval);
@@ -105,12 +90,7 @@ void frmDayglass::setWidthTwips(int twips)
 bool frmDayglass::Load()
 {
     setWidthTwips(CollapsedWidth);
-    // Centred by the window's size in twips, not by its rounded pixel size:
-    // the position is turned into pixels once, when the window moves there.
-    const QScreen *screen = ScreenOf(this);
-    const TwipsPoint centred{
-        static_cast<float>((ScreenWidthTwips(screen) - widthTwips()) / 2),
-        static_cast<float>((ScreenHeightTwips(screen) - kCalendarHeight) / 2)};
+    const TwipsPoint centred = CentredTwips(ScreenOf(this), widthTwips(), kCalendarHeight);
     const TwipsPoint position = ReadWindowPosition(StoredWindow::Calendar, centred);
     MoveToStoredTwips(this, position.x, position.y, centred.x, centred.y);
 
@@ -138,19 +118,6 @@ bool frmDayglass::Load()
     Redraw();
     Timer1->start();
     return true;
-}
-
-void frmDayglass::ApplyWindowColors()
-{
-    setAutoFillBackground(true);
-    // The window's children take their text colours from this scheme too.
-    const QPalette scheme = SchemeOn(m_prefs.BGColor);
-    QPalette palette = scheme;
-    palette.setColor(QPalette::Window, ToQColor(m_prefs.BGColor));
-    setPalette(palette);
-    SetForeColor(lblThisMonth, m_prefs.MonthColor, scheme);
-    if (lblHoliday)
-        SetForeColor(lblHoliday, m_prefs.HolidayColor, scheme);
 }
 
 void frmDayglass::Redraw()
@@ -213,16 +180,7 @@ void frmDayglass::onYearKey(const QKeyEvent *event)
         return;
     }
     m_keyRepeat.keyDown(*event);
-    // The key of a modifier itself counts as held, whatever the platform
-    // reports for its own key-down.
-    Qt::KeyboardModifiers mods = event->modifiers();
-    switch (event->key()) {
-    case Qt::Key_Shift: mods |= Qt::ShiftModifier; break;
-    case Qt::Key_Control: mods |= Qt::ControlModifier; break;
-    case Qt::Key_Alt: mods |= Qt::AltModifier; break;
-    case Qt::Key_Meta: mods |= Qt::MetaModifier; break;
-    default: break;
-    }
+    const Qt::KeyboardModifiers mods = ModifiersWithOwnKey(*event);
     switch (YearKeyActionFor(mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
                              mods & Qt::AltModifier, mods & Qt::MetaModifier)) {
     case YearKeyAction::NextYear: ShowNextYear(); break;
@@ -246,13 +204,6 @@ bool frmDayglass::event(QEvent *event)
             focusNextPrevChild(key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
         return true;
     }
-    case QEvent::Paint:
-        // What waits for the first paint runs once it is on the screen.
-        if (!m_firstPaintDone && m_afterFirstPaint->interval() != 0) {
-            m_afterFirstPaint->setInterval(0);
-            m_afterFirstPaint->start();
-        }
-        break;
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
         // The release of a held key goes elsewhere now.
@@ -322,8 +273,7 @@ void frmDayglass::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_pressArea = m_labels.hit(this, event->position().toPoint()).area;
-    if (m_pressArea == Area::Background || m_pressArea == Area::Day ||
-        m_pressArea == Area::Weekday)
+    if (DragsWindow(m_pressArea))
         m_dragger.press(event);
 }
 
@@ -336,8 +286,7 @@ void frmDayglass::mouseReleaseEvent(QMouseEvent *event)
 {
     const Area area = m_labels.hit(this, event->position().toPoint()).area;
     if (event->button() == Qt::RightButton) {
-        if (area == Area::Background || area == Area::Day || area == Area::Weekday ||
-            area == Area::Title)
+        if (OpensMenu(area))
             ShowPopupMenu(event->globalPosition().toPoint());
         return;
     }
@@ -366,13 +315,6 @@ void frmDayglass::mouseDoubleClickEvent(QMouseEvent *event)
         OpenDayEditor(hit.index);
 }
 
-void frmDayglass::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_firstPaintDone && !m_afterFirstPaint->isActive())
-        m_afterFirstPaint->start();
-}
-
 void frmDayglass::NameDayCells()
 {
     m_cellsNamed = true;
@@ -382,24 +324,20 @@ void frmDayglass::NameDayCells()
 
 void frmDayglass::afterFirstPaint()
 {
-    if (std::exchange(m_firstPaintDone, true) || m_unloaded)
+    if (m_unloaded)
         return;
     NameDayCells();
     // The editor's controls, built here so that the first double-click only
-    // fills them; the fonts its title and note show Japanese in are looked
-    // up now too, which is most of what a first opening would wait for.
+    // fills them, and the fonts they show Japanese in.
     if (!txtSchedule) {
         EnsureEditor();
-        const QString sample = QStringLiteral(u"1997年11月20日の予定");
-        QFontMetrics(lblTargetDay->font()).horizontalAdvance(sample);
-        txtSchedule->fontMetrics().horizontalAdvance(sample);
+        m_pane.prepareFonts();
     }
     // The window icon's bitmaps went through Qt's pixmap cache, which trims
     // itself on a half-minute timer while it holds anything: emptied now, it
     // leaves the idle program asleep.
     QPixmapCache::clear();
-    if (!std::exchange(m_recoveryChecked, true))
-        ShowRecoveredNotes();
+    ShowRecoveredNotes();
 }
 
 // --- the date bar -------------------------------------------------------
@@ -415,16 +353,15 @@ void frmDayglass::Minimize()
 frmMinimum *frmDayglass::DateBar()
 {
     if (!m_dateBar) {
-        m_dateBar = new frmMinimum(m_prefs, this, QSizeF(widthTwips(), kCalendarHeight));
+        m_dateBar = new frmMinimum(m_prefs, this, QSizeF(widthTwips(), kCalendarHeight),
+                                   [](const TwipsPoint &centred) {
+                                       return ReadWindowPosition(StoredWindow::DateBar, centred);
+                                   });
+        m_dateBarWritten = true;
+        // Written while the bar closes, before its double-click asks for the
+        // calendar back.
+        connect(m_dateBar, &frmMinimum::closing, this, &frmDayglass::keepDateBarPlace);
         connect(m_dateBar, &frmMinimum::restoreRequested, this, &frmDayglass::RestoreFromDateBar);
-        // Reported once the bar is gone; the exit reports its own writes.
-        connect(
-            m_dateBar, &frmMinimum::settingsNotWritten, this,
-            [this] {
-                if (!m_unloaded)
-                    ReportSettingsFailure();
-            },
-            Qt::QueuedConnection);
         // A bar closed some other way (the window manager's close) must not
         // leave the calendar hidden with nothing on screen.
         connect(m_dateBar, &QObject::destroyed, this, [this] {
@@ -433,6 +370,18 @@ frmMinimum *frmDayglass::DateBar()
         });
     }
     return m_dateBar;
+}
+
+void frmDayglass::keepDateBarPlace(const TwipsPoint &position)
+{
+    m_dateBarWritten = WriteWindowPosition(StoredWindow::DateBar, position);
+    if (m_dateBarWritten)
+        return;
+    // Reported once the bar is gone; the exit reports its own writes.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_unloaded)
+            ReportSettingsFailure();
+    });
 }
 
 bool frmDayglass::isDateBarLoaded() const

@@ -29,6 +29,7 @@ class frmCustomize;
 class frmMenu;
 class frmMinimum;
 class SingleInstance;
+struct TwipsPoint;
 
 // Width of the calendar window with the grid only, and with the day editor.
 constexpr int CollapsedWidth = 1550;
@@ -185,7 +186,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -196,6 +196,7 @@ private:
     void onYearKey(const QKeyEvent *event);
     void navigate(const NavigationResult &result);
     void showRangeMessage();
+    void keepDateBarPlace(const TwipsPoint &position);
     void unload();
     bool unloadWindows();
     void keepOpenNote();
@@ -224,13 +225,11 @@ private:
     Prompts m_prompts{&ShowMessage, &AskAfterFailedSave, &frmDayglass::AskAboutConflict};
     QPointer<frmMenu> m_menu;
     QPointer<frmMinimum> m_dateBar;
+    bool m_dateBarWritten = true; // the bar's last close wrote its place
     std::unique_ptr<SingleInstance> m_singleInstance;
     bool m_unloaded = false;
-    bool m_recoveryChecked = false;
     // The work that waits until the window has been painted once.
     void afterFirstPaint();
-    QTimer *m_afterFirstPaint = nullptr;
-    bool m_firstPaintDone = false;
     bool m_cellsNamed = false;
     OleDate m_openDate = 0;  // the day open in the editor
     QString m_keptNote;      // the text last kept for the next start

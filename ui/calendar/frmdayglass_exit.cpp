@@ -93,7 +93,7 @@ bool frmDayglass::unloadWindows()
     if (m_dateBar) {
         m_dateBar->close();
         // The bar deletes itself only once back in the event loop.
-        written = (!m_dateBar || m_dateBar->positionWritten()) && written;
+        written = m_dateBarWritten && written;
     }
     if (m_menu)
         m_menu->close();

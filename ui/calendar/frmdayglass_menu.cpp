@@ -1,15 +1,20 @@
 // The calendar window's popup menu and the commands it runs: remember the
-// position, the settings dialog and the About box (最小化 is the date bar's).
+// position, the settings dialog (and the window colours it sets, as start-up
+// does) and the About box (最小化 is the date bar's).
 
 #include "ui/calendar/frmdayglass.h"
 
 #include "platform/platform.h"
 #include "settings/settingsstore.h"
+#include "ui/common/colors.h"
+#include "ui/common/colorscheme.h"
 #include "ui/common/modalbox.h"
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmcustomize.h"
 #include "ui/dialogs/frmmenu.h"
 #include "ui/dialogs/frmversion.h"
+
+#include <QLabel>
 
 namespace dayglass {
 
@@ -43,6 +48,19 @@ void frmDayglass::OpenSettings()
     frmCustomize dialog(this, m_prefs);
     ConnectSettings(dialog);
     ExecModal(dialog);
+}
+
+void frmDayglass::ApplyWindowColors()
+{
+    setAutoFillBackground(true);
+    // The window's children take their text colours from this scheme too.
+    const QPalette scheme = SchemeOn(m_prefs.BGColor);
+    QPalette palette = scheme;
+    palette.setColor(QPalette::Window, ToQColor(m_prefs.BGColor));
+    setPalette(palette);
+    SetForeColor(lblThisMonth, m_prefs.MonthColor, scheme);
+    if (lblHoliday)
+        SetForeColor(lblHoliday, m_prefs.HolidayColor, scheme);
 }
 
 void frmDayglass::ConnectSettings(frmCustomize &dialog)

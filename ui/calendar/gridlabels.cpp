@@ -118,4 +118,14 @@ GridHit GridLabels::hit(const QWidget *window, const QPoint &pos) const
     return {GridArea::Other, 0};
 }
 
+bool DragsWindow(GridArea area)
+{
+    return area == GridArea::Background || area == GridArea::Day || area == GridArea::Weekday;
+}
+
+bool OpensMenu(GridArea area)
+{
+    return DragsWindow(area) || area == GridArea::Title;
+}
+
 } // namespace dayglass

@@ -22,6 +22,11 @@ struct GridHit
     int index = 0; // cell or header index for Day and Weekday
 };
 
+// Whether a left press on `area` drags the window: the grid's body.
+bool DragsWindow(GridArea area);
+// Whether a right click on `area` opens the popup menu: the grid and its title.
+bool OpensMenu(GridArea area);
+
 // The calendar's month grid on screen: the title and the two click areas
 // beside it, the seven weekday headers and the 37 day cells, all labels of
 // the window. They are made, placed, painted from a MonthGrid and hit-tested

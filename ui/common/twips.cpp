@@ -82,6 +82,12 @@ void MoveToTwips(QWidget *window, double left, double top)
     window->move(TwipsToPixels(left, screen), TwipsToPixels(top, screen));
 }
 
+TwipsPoint CentredTwips(const QScreen *screen, double width, double height)
+{
+    return {static_cast<float>((ScreenWidthTwips(screen) - width) / 2),
+            static_cast<float>((ScreenHeightTwips(screen) - height) / 2)};
+}
+
 void MoveToStoredTwips(QWidget *window, double left, double top, double defaultLeft,
                        double defaultTop)
 {

@@ -4,6 +4,8 @@
 // the inch, and turned into pixels through the screen's logical DPI: 15 twips
 // a pixel at 96 dpi, so high-DPI screens get the same physical size.
 
+#include "settings/settingsstore.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -34,6 +36,10 @@ QRect TwipsRect(int left, int top, int width, int height, const QScreen *screen)
 // The screen's full size in twips (what the program centres windows on).
 double ScreenWidthTwips(const QScreen *screen);
 double ScreenHeightTwips(const QScreen *screen);
+// The top-left corner, in twips, of a window of `width` by `height` twips
+// that stands in the middle of `screen`. Worked out from the sizes in twips,
+// not from rounded pixels: it is turned into pixels once, by the move there.
+TwipsPoint CentredTwips(const QScreen *screen, double width, double height);
 
 // Top-left corner of a window in twips, relative to the virtual desktop.
 double LeftTwips(const QWidget *window);

@@ -1,7 +1,6 @@
 #include "ui/dialogs/frmminimum.h"
 
 #include "platform/platform.h"
-#include "settings/settingsstore.h"
 #include "ui/common/colors.h"
 #include "ui/common/colorscheme.h"
 #include "ui/common/fonts.h"
@@ -24,7 +23,7 @@ constexpr int kLabelHeight = 255;
 } // namespace
 
 frmMinimum::frmMinimum(const Preferences &prefs, QWidget *calendar,
-                       std::optional<QSizeF> calendarTwips)
+                       std::optional<QSizeF> calendarTwips, const StoredPlace &storedPlace)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     MakeToolWindow(this);
@@ -33,7 +32,7 @@ frmMinimum::frmMinimum(const Preferences &prefs, QWidget *calendar,
     setFixedSize(TwipsRect(0, 0, kBarWidth, kBarHeight, ScreenOf(this)).size());
     createLabel();
 
-    placeBar(calendar, calendarTwips);
+    placeBar(calendar, calendarTwips, storedPlace);
     ApplyStayOnTop(this, prefs.StayOnTop);
     applyColors(prefs);
 }
@@ -49,7 +48,8 @@ void frmMinimum::createLabel()
     lblMinimum->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void frmMinimum::placeBar(const QWidget *calendar, std::optional<QSizeF> calendarTwips)
+void frmMinimum::placeBar(const QWidget *calendar, std::optional<QSizeF> calendarTwips,
+                          const StoredPlace &storedPlace)
 {
     const QWidget *measured = calendar ? calendar : this;
     const QScreen *screen = ScreenOf(this);
@@ -61,9 +61,8 @@ void frmMinimum::placeBar(const QWidget *calendar, std::optional<QSizeF> calenda
         width = calendarTwips->width();
         height = calendarTwips->height();
     }
-    const TwipsPoint centred{static_cast<float>((ScreenWidthTwips(screen) - width) / 2),
-                             static_cast<float>((ScreenHeightTwips(screen) - height) / 2)};
-    const TwipsPoint position = ReadWindowPosition(StoredWindow::DateBar, centred);
+    const TwipsPoint centred = CentredTwips(screen, width, height);
+    const TwipsPoint position = storedPlace ? storedPlace(centred) : centred;
     MoveToStoredTwips(this, position.x, position.y, centred.x, centred.y);
 }
 
@@ -113,7 +112,7 @@ void frmMinimum::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_dragger.release();
-    // The close writes the position first; the bar itself is deleted only
+    // The close has the place kept first; the bar itself is deleted only
     // once control is back in the event loop, so the signal is still safe.
     close();
     emit restoreRequested();
@@ -121,11 +120,7 @@ void frmMinimum::mouseDoubleClickEvent(QMouseEvent *event)
 
 void frmMinimum::closeEvent(QCloseEvent *event)
 {
-    m_positionWritten = WriteWindowPosition(
-        StoredWindow::DateBar,
-        {static_cast<float>(LeftTwips(this)), static_cast<float>(TopTwips(this))});
-    if (!m_positionWritten)
-        emit settingsNotWritten();
+    emit closing({static_cast<float>(LeftTwips(this)), static_cast<float>(TopTwips(this))});
     event->accept();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "dayglass/preferences.h"
+#include "settings/settingsstore.h"
 #include "ui/common/windowdragger.h"
 
 #include <QSizeF>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -24,45 +26,47 @@ class frmMinimum : public QWidget
     Q_OBJECT
 
 public:
-    // Load: position from "MinLeft"/"MinTop" (defaults centre a window of the
-    // calendar window's current size on the screen), then stay-on-top, then
-    // colours. Runs once, here; a later show does not read them again.
-    // `calendar` is only measured, never kept; null measures the bar itself.
-    // `calendarTwips`, when given, is the calendar's size in twips as the
-    // program set it, measured instead of its rounded pixels.
+    // Where the bar is kept, given the place a window of the calendar's size
+    // would have centred on the screen (the calendar reads it from the store).
+    using StoredPlace = std::function<TwipsPoint(const TwipsPoint &centred)>;
+
+    // Load: the stored place (none given: centred, as with nothing stored),
+    // then stay-on-top, then colours. Runs once, here; a later show does not
+    // read them again. `calendar` is only measured, never kept; null measures
+    // the bar itself. `calendarTwips`, when given, is the calendar's size in
+    // twips as the program set it, measured instead of its rounded pixels.
     frmMinimum(const Preferences &prefs, QWidget *calendar,
-               std::optional<QSizeF> calendarTwips = std::nullopt);
+               std::optional<QSizeF> calendarTwips = std::nullopt,
+               const StoredPlace &storedPlace = {});
 
     // The date text, shown as plain text.
     void setDateText(const QString &text);
     QString dateText() const;
 
-    // Whether the last close wrote the position (true before any close).
-    bool positionWritten() const { return m_positionWritten; }
-
     QLabel *lblMinimum = nullptr;
 
 signals:
-    // A double-click closed the bar (its position is written by then): the
+    // The bar is closing where it stands, in twips: the calendar keeps the
+    // place before the close goes on.
+    void closing(dayglass::TwipsPoint position);
+    // A double-click closed the bar (its place is kept by then): the
     // calendar is to be shown again.
     void restoreRequested();
-    // The close could not write the bar's position to the settings store.
-    void settingsNotWritten();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void closeEvent(QCloseEvent *event) override; // writes "MinLeft", "MinTop"
+    void closeEvent(QCloseEvent *event) override; // tells where it closed
 
 private:
     void createLabel();
-    void placeBar(const QWidget *calendar, std::optional<QSizeF> calendarTwips);
+    void placeBar(const QWidget *calendar, std::optional<QSizeF> calendarTwips,
+                  const StoredPlace &storedPlace);
     void applyColors(const Preferences &prefs);
 
     WindowDragger m_dragger{this};
-    bool m_positionWritten = true;
 };
 
 } // namespace dayglass

@@ -2,6 +2,7 @@
 // offscreen platform: day-cell names, the named click areas and note field,
 // the settings dialog's 指定 buttons, the day tooltips and the Menu key.
 
+#include "support/calendartest.h"
 #include "support/uitest.h"
 #include "ui/calendar/accessiblenames.h"
 #include "ui/calendar/daytooltips.h"
@@ -24,10 +25,9 @@
 #include <sys/stat.h>
 
 using namespace dayglass;
+using test::At;
 
 namespace {
-
-OleDate Noon(int y, int m, int d) { return MakeDate(y, m, d) + 0.5; }
 
 // The name assistive technology reads, through Qt's accessibility layer.
 QString SpokenName(QObject *object)
@@ -64,13 +64,7 @@ public:
 private:
     std::unique_ptr<frmDayglass> makeCalendar(OleDate now)
     {
-        m_now = now;
-        auto calendar = std::make_unique<frmDayglass>(m_prefs, m_notes);
-        calendar->setClock([this] { return m_now; });
-        calendar->prompts().message = [](QWidget *, const QString &) {};
-        if (!calendar->Load())
-            return nullptr;
-        return calendar;
+        return m_calendars.load(m_notes, now);
     }
 
     void writeNotes(OleDate month, const QMap<int, QString> &notes)
@@ -83,8 +77,8 @@ private:
 
     test::TestHome &m_home;
     QString m_notes;
-    Preferences m_prefs;
-    OleDate m_now = 0;
+    test::CalendarFixture m_calendars;
+    Preferences &m_prefs = m_calendars.prefs;
 
 private slots:
     void initTestCase()
@@ -112,21 +106,21 @@ private slots:
 
         const OleDate nov97 = MakeDate(1997, 11, 1);
         QTest::newRow("holiday on a Sunday")
-            << Noon(1997, 11, 20) << nov97 << 0 << 23 << "1997年11月23日 日曜日 勤労感謝の日";
-        QTest::newRow("today") << Noon(1997, 11, 20) << nov97 << 0 << 20
+            << At(1997, 11, 20) << nov97 << 0 << 23 << "1997年11月23日 日曜日 勤労感謝の日";
+        QTest::newRow("today") << At(1997, 11, 20) << nov97 << 0 << 20
                                << "1997年11月20日 木曜日 今日";
-        QTest::newRow("today on a holiday") << Noon(1997, 11, 23) << nov97 << 0 << 23
+        QTest::newRow("today on a holiday") << At(1997, 11, 23) << nov97 << 0 << 23
                                             << "1997年11月23日 日曜日 勤労感謝の日 今日";
         QTest::newRow("substitute day: no name of its own")
-            << Noon(1997, 11, 20) << nov97 << 0 << 24 << "1997年11月24日 月曜日";
+            << At(1997, 11, 20) << nov97 << 0 << 24 << "1997年11月24日 月曜日";
         QTest::newRow("Monday first: same name, other cell")
-            << Noon(1997, 11, 20) << nov97 << 1 << 23 << "1997年11月23日 日曜日 勤労感謝の日";
+            << At(1997, 11, 20) << nov97 << 1 << 23 << "1997年11月23日 日曜日 勤労感謝の日";
         QTest::newRow("today only in its own month")
-            << Noon(1997, 11, 20) << MakeDate(1997, 12, 1) << 0 << 20 << "1997年12月20日 土曜日";
+            << At(1997, 11, 20) << MakeDate(1997, 12, 1) << 0 << 20 << "1997年12月20日 土曜日";
         QTest::newRow("equinox of the shown year")
-            << Noon(1997, 11, 20) << MakeDate(1998, 3, 1) << 0 << 21
+            << At(1997, 11, 20) << MakeDate(1998, 3, 1) << 0 << 21
             << "1998年3月21日 土曜日 春分の日";
-        QTest::newRow("first month shown") << Noon(1997, 11, 20) << MakeDate(100, 1, 1) << 0 << 1
+        QTest::newRow("first month shown") << At(1997, 11, 20) << MakeDate(100, 1, 1) << 0 << 1
                                            << QStringLiteral("0100年1月1日 %1曜日 元日").arg(
                                                   QString::fromStdString(std::string(
                                                       WeekdayName(WeekdayOf(MakeDate(100, 1, 1))))));
@@ -163,7 +157,7 @@ private slots:
 
     void namesFollowPagingAndToday()
     {
-        auto calendar = makeCalendar(Noon(1997, 11, 20));
+        auto calendar = makeCalendar(At(1997, 11, 20));
         QVERIFY(calendar);
         auto nameOfDay = [&](int day) {
             return SpokenName(calendar->lblDate(test::CellOf(*calendar, day)));
@@ -177,15 +171,14 @@ private slots:
         calendar->ShowToday();
         QCOMPARE(nameOfDay(20), QStringLiteral("1997年11月20日 木曜日 今日"));
         // After midnight the mark moves to the new day.
-        m_now = Noon(1997, 11, 21);
-        calendar->Timer1_Timer();
+        m_calendars.clock.tick(*calendar, At(1997, 11, 21));
         QCOMPARE(nameOfDay(20), QStringLiteral("1997年11月20日 木曜日"));
         QCOMPARE(nameOfDay(21), QStringLiteral("1997年11月21日 金曜日 今日"));
     }
 
     void controlsNamedByWhatTheyDo()
     {
-        auto calendar = makeCalendar(Noon(1997, 11, 20));
+        auto calendar = makeCalendar(At(1997, 11, 20));
         QVERIFY(calendar);
         QVERIFY(test::ShowAndSettle(*calendar));
         QCOMPARE(SpokenName(calendar->lblLastMonth), QStringLiteral("前の月"));
@@ -203,7 +196,7 @@ private slots:
 
     void appointButtonsNamedByTheirRow()
     {
-        auto calendar = makeCalendar(Noon(1997, 11, 20));
+        auto calendar = makeCalendar(At(1997, 11, 20));
         QVERIFY(calendar);
         frmCustomize dialog(calendar.get(), m_prefs, [](QWidget *, OLE_COLOR) {
             return std::optional<OLE_COLOR>();
@@ -247,7 +240,7 @@ private slots:
                     {4, "\r\n   \r\n  打ち合わせ  \r\n資料"},
                     {5, "<b>太字</b> & <img src=x>"},
                     {6, QString(DayToolTips::kLineLength + 20, QChar(u'長'))}});
-        auto calendar = makeCalendar(Noon(1997, 11, 20));
+        auto calendar = makeCalendar(At(1997, 11, 20));
         QVERIFY(calendar);
         auto *tips = calendar->findChild<DayToolTips *>();
         QVERIFY(tips);
@@ -258,7 +251,7 @@ private slots:
     void toolTipFollowsSavesAndOtherMonths()
     {
         writeNotes(MakeDate(1997, 12, 1), {{8, "忘年会"}});
-        auto calendar = makeCalendar(Noon(1997, 11, 20));
+        auto calendar = makeCalendar(At(1997, 11, 20));
         QVERIFY(calendar);
         QVERIFY(test::ShowAndSettle(*calendar));
         auto *tips = calendar->findChild<DayToolTips *>();
@@ -310,7 +303,7 @@ private slots:
         };
         writeNotes(december, {{8, "忘年会"}});
         QVERIFY(setModified(path, 100'000));
-        auto calendar = makeCalendar(Noon(1997, 12, 20));
+        auto calendar = makeCalendar(At(1997, 12, 20));
         QVERIFY(calendar);
         auto *tips = calendar->findChild<DayToolTips *>();
         QVERIFY(tips);
@@ -344,7 +337,7 @@ private slots:
     void toolTipShowsOnHoverWithoutClick()
     {
         writeNotes(MakeDate(1997, 11, 1), {{5, "<b>太字</b>"}});
-        auto calendar = makeCalendar(Noon(1997, 11, 20));
+        auto calendar = makeCalendar(At(1997, 11, 20));
         QVERIFY(calendar);
         QVERIFY(test::ShowAndSettle(*calendar));
         QLabel *cell = calendar->lblDate(test::CellOf(*calendar, 5));
@@ -382,7 +375,7 @@ private slots:
     {
         QFETCH(QStringList, events);
         QFETCH(QStringList, menus);
-        auto calendar = makeCalendar(Noon(1997, 11, 20));
+        auto calendar = makeCalendar(At(1997, 11, 20));
         QVERIFY(calendar);
         QVERIFY(test::ShowAndSettle(*calendar));
         calendar->OpenDayEditor(test::CellOf(*calendar, 4));
@@ -434,7 +427,7 @@ private slots:
         QFETCH(bool, editorOpen);
         QFETCH(int, modifiers);
         QFETCH(bool, opensMenu);
-        auto calendar = makeCalendar(Noon(1997, 11, 20));
+        auto calendar = makeCalendar(At(1997, 11, 20));
         QVERIFY(calendar);
         QVERIFY(test::ShowAndSettle(*calendar));
         if (editorOpen)

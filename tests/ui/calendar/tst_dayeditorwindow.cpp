@@ -4,6 +4,8 @@
 // not lose a note.
 
 #include "settings/settingsstore.h"
+#include "support/boxes.h"
+#include "support/calendartest.h"
 #include "support/uitest.h"
 #include "ui/calendar/frmdayglass.h"
 #include "ui/common/twips.h"
@@ -31,16 +33,12 @@ public:
 private:
     std::unique_ptr<frmDayglass> makeCalendar(OleDate today, const QString &notesDir)
     {
-        m_now = today + 0.5;
         m_messages.clear();
         m_failures.clear();
         m_conflicts.clear();
         m_onConflict = frmDayglass::ConflictChoice::Cancel;
         m_onFailure = [](int) { return frmDayglass::SaveFailure::Cancel; };
-        auto calendar = std::make_unique<frmDayglass>(m_prefs, notesDir);
-        calendar->setClock([this] { return m_now; });
-        calendar->prompts().message =
-            [this](QWidget *, const QString &text) { m_messages << text; };
+        auto calendar = m_calendars.make(notesDir, today + 0.5);
         calendar->prompts().saveFailure = [this](QWidget *, const QString &text) {
             m_failures << text;
             return m_onFailure(m_failures.size());
@@ -91,9 +89,8 @@ private:
     }
 
     test::TestHome &m_home;
-    Preferences m_prefs;
-    OleDate m_now = 0;
-    QStringList m_messages;
+    test::CalendarFixture m_calendars;
+    QStringList &m_messages = m_calendars.messages;
     QStringList m_failures; // failed saves the user was asked about
     std::function<frmDayglass::SaveFailure(int)> m_onFailure;
     QStringList m_conflicts; // the other texts the user was asked about
@@ -563,22 +560,12 @@ private slots:
     void conflictBoxShowsTheNoteAsTyped()
     {
         const QString other = QStringLiteral("<b>bold</b> &amp; <a href=\"x\">link</a>");
-        QString shown;
-        Qt::TextFormat format = Qt::AutoText;
-        QTimer::singleShot(0, this, [&] {
-            QWidget *open = nullptr;
-            if (!QTest::qWaitFor([&] { return (open = QApplication::activeModalWidget()); }, 5000))
-                return;
-            if (auto *box = qobject_cast<QMessageBox *>(open)) {
-                shown = box->text();
-                format = box->textFormat();
-                box->reject();
-            }
-        });
+        test::ShownBox shown;
+        test::ReadNextBox(this, shown, [](QMessageBox *open) { open->reject(); });
         const auto choice = frmDayglass::AskAboutConflict(nullptr, other);
         QCOMPARE(choice, frmDayglass::ConflictChoice::Cancel);
-        QCOMPARE(format, Qt::PlainText);
-        QVERIFY2(shown.contains(other), qPrintable(shown));
+        QCOMPARE(shown.format, Qt::PlainText);
+        QVERIFY2(shown.text.contains(other), qPrintable(shown.text));
     }
 
     void sessionEndKeepsBothWithoutAsking()

@@ -2,6 +2,7 @@
 // keys, the range message, the minute timer and start-up / exit.
 
 #include "settings/settingsstore.h"
+#include "support/calendartest.h"
 #include "support/uitest.h"
 #include "ui/calendar/frmdayglass.h"
 #include "ui/common/twips.h"
@@ -22,32 +23,8 @@ using namespace dayglass;
 
 namespace {
 
-OleDate At(int y, int m, int d, int hh = 12, int mm = 0, int ss = 0)
-{
-    return MakeDate(y, m, d) + (hh * 3600 + mm * 60 + ss) / 86400.0;
-}
-
-// A repeat timer that runs only when the test moves its clock on.
-class ManualTimer : public RepeatTimer
-{
-public:
-    void start(int ms) override { m_due = m_now + ms; }
-    void stop() override { m_due = -1; }
-    // Moves the clock `ms` on, firing the timer each time it falls due.
-    void advance(int ms)
-    {
-        const int end = m_now + ms;
-        while (m_due >= 0 && m_due <= end) {
-            m_now = std::exchange(m_due, -1);
-            timeout();
-        }
-        m_now = end;
-    }
-
-private:
-    int m_now = 0;
-    int m_due = -1;
-};
+using test::At;
+using test::ManualTimer;
 
 } // namespace
 
@@ -62,10 +39,8 @@ private:
     // A loaded calendar at `now`, with the message box replaced by a recorder.
     std::unique_ptr<frmDayglass> makeCalendar(OleDate now)
     {
-        m_now = now;
         m_messages.clear();
-        auto calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
-        calendar->setClock([this] { return m_now; });
+        auto calendar = m_calendars.make(m_home.path("notes"), now);
         calendar->prompts().message = [this, c = calendar.get()](QWidget *, const QString &text) {
             m_messages << text;
             m_shownAtMessage = c->state().ShownDate;
@@ -91,9 +66,9 @@ private:
     }
 
     test::TestHome &m_home;
-    Preferences m_prefs;
-    OleDate m_now = 0;
-    QStringList m_messages;
+    test::CalendarFixture m_calendars;
+    Preferences &m_prefs = m_calendars.prefs;
+    QStringList &m_messages = m_calendars.messages;
     OleDate m_shownAtMessage = 0;
     QString m_titleAtMessage;
 
@@ -561,9 +536,10 @@ private slots:
 
     void rangeMessageBox()
     {
-        m_now = MakeDate(9999, 12, 10);
+        // The program's own box, not a recorder.
         frmDayglass calendar(m_prefs, m_home.path("notes"));
-        calendar.setClock([this] { return m_now; });
+        m_calendars.clock.set(MakeDate(9999, 12, 10));
+        m_calendars.clock.drive(calendar);
         QVERIFY(calendar.Load());
         QString text, title;
         int buttons = 0;
@@ -605,10 +581,10 @@ private slots:
         QFETCH(bool, refreshes);
         auto calendar = makeCalendar(At(1997, 10, 20, 9));
         calendar->ShowNextYear();
-        m_now = tick;
+        m_calendars.clock.set(tick);
         if (keyFirst)
             calendar->Redraw(); // what any plain key does
-        calendar->Timer1_Timer();
+        m_calendars.clock.tick(*calendar, tick);
         if (refreshes) {
             QCOMPARE(calendar->state().ShownDate, DateOnly(tick));
             QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1997/10"));
@@ -625,15 +601,13 @@ private slots:
     void ticksAfterMidnightRefreshOnlyInsideTheWindow()
     {
         auto calendar = makeCalendar(At(1997, 10, 20, 23, 59, 30));
-        m_now = At(1997, 10, 21, 0, 1, 0);
-        calendar->Timer1_Timer();
+        m_calendars.clock.tick(*calendar, At(1997, 10, 21, 0, 1, 0));
         calendar->ShowNextYear();
-        m_now = At(1997, 10, 21, 0, 2, 0); // still inside the two minutes
-        calendar->Timer1_Timer();
+        // still inside the two minutes
+        m_calendars.clock.tick(*calendar, At(1997, 10, 21, 0, 2, 0));
         QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1997/10"));
         calendar->ShowNextYear();
-        m_now = At(1997, 10, 21, 0, 2, 1);
-        calendar->Timer1_Timer();
+        m_calendars.clock.tick(*calendar, At(1997, 10, 21, 0, 2, 1));
         QCOMPARE(calendar->lblThisMonth->text(), QStringLiteral("1998/10"));
     }
 

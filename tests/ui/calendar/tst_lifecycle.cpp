@@ -5,6 +5,7 @@
 #include "notes/recovery.h"
 #include "platform/terminationsignals.h"
 #include "settings/settingsstore.h"
+#include "support/calendartest.h"
 #include "support/uitest.h"
 #include "ui/calendar/frmdayglass.h"
 #include "ui/dialogs/frmcustomize.h"
@@ -23,14 +24,7 @@
 
 using namespace dayglass;
 
-namespace {
-
-OleDate At(int y, int m, int d)
-{
-    return MakeDate(y, m, d) + 0.5;
-}
-
-} // namespace
+using test::At;
 
 class TestLifecycle : public QObject
 {
@@ -42,12 +36,7 @@ public:
 private:
     std::unique_ptr<frmDayglass> makeCalendar(const QString &notes)
     {
-        auto calendar = std::make_unique<frmDayglass>(m_prefs, notes);
-        calendar->setClock([] { return At(1997, 10, 15); });
-        calendar->prompts().message = [this](QWidget *, const QString &text) { m_messages << text; };
-        if (!calendar->Load())
-            return nullptr;
-        return calendar;
+        return m_calendars.load(notes, At(1997, 10, 15));
     }
 
     QString settingsFolder() const { return m_home.path("config") + "/Dayglass"; }
@@ -65,8 +54,9 @@ private:
     }
 
     test::TestHome &m_home;
-    Preferences m_prefs;
-    QStringList m_messages;
+    test::CalendarFixture m_calendars;
+    Preferences &m_prefs = m_calendars.prefs;
+    QStringList &m_messages = m_calendars.messages;
 
 private slots:
     void initTestCase()
@@ -336,8 +326,7 @@ private slots:
             QVERIFY(!KeepRecoveredNote(dataFolder(), MakeDate(1997, 10, 4), "二つ目").isEmpty());
         }
 
-        auto calendar = std::make_unique<frmDayglass>(m_prefs, m_home.path("notes"));
-        calendar->setClock([] { return At(1997, 10, 15); });
+        auto calendar = m_calendars.make(m_home.path("notes"), At(1997, 10, 15));
         // The box is where the signal arrives: main's handler runs in its
         // event loop.
         calendar->prompts().message = [&](QWidget *, const QString &text) {

@@ -1,8 +1,8 @@
+#include "support/boxes.h"
 #include "ui/common/messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -28,26 +28,17 @@ private slots:
     {
         QFETCH(int, box);
         const QString typed = QStringLiteral("<b>太字</b> &amp; <a href=\"x\">/tmp/<i>予定</i></a>");
-        QString shown;
-        Qt::TextFormat format = Qt::AutoText;
-        QTimer::singleShot(0, this, [&] {
-            QWidget *open = nullptr;
-            if (!QTest::qWaitFor([&] { return (open = QApplication::activeModalWidget()); }, 5000))
-                return;
-            if (auto *messageBox = qobject_cast<QMessageBox *>(open)) {
-                shown = messageBox->text();
-                format = messageBox->textFormat();
-                QTest::keyClick(messageBox, Qt::Key_Escape);
-            }
-        });
+        test::ShownBox shown;
+        test::ReadNextBox(this, shown,
+                          [](QMessageBox *open) { QTest::keyClick(open, Qt::Key_Escape); });
         const std::function<void()> boxes[] = {
             [&] { ShowMessage(nullptr, typed); },
             [&] { QCOMPARE(AskAfterFailedSave(nullptr, typed), SaveFailure::Cancel); },
             [&] { QCOMPARE(AskAboutConflict(nullptr, typed), ConflictChoice::Cancel); },
         };
         boxes[box]();
-        QCOMPARE(format, Qt::PlainText);
-        QVERIFY2(shown.contains(typed), qPrintable(shown));
+        QCOMPARE(shown.format, Qt::PlainText);
+        QVERIFY2(shown.text.contains(typed), qPrintable(shown.text));
     }
 };
 

@@ -1,6 +1,7 @@
 // The date bar on the offscreen platform: where it comes up, how it looks,
-// dragging with every button, the double-click that restores the calendar and
-// the position it leaves in the settings store.
+// dragging with every button, the double-click that restores the calendar and,
+// through the calendar that keeps it, the position it leaves in the settings
+// store.
 
 #include "platform/platform.h"
 #include "settings/settingsstore.h"
@@ -54,7 +55,7 @@ class TestDateBar : public QObject
     Q_OBJECT
 
 public:
-    explicit TestDateBar(test::TestHome &) {}
+    explicit TestDateBar(test::TestHome &home) : m_home(home) {}
 
 private:
     QScreen *screen() const { return QGuiApplication::primaryScreen(); }
@@ -70,6 +71,23 @@ private:
     std::unique_ptr<frmMinimum> makeBar(const Preferences &prefs = Preferences())
     {
         return std::make_unique<frmMinimum>(prefs, m_calendar.get());
+    }
+
+    // The bar as a loaded calendar window makes it: placed where the store
+    // keeps it, and written back there when it closes. The window owns it; it
+    // is as large as the stand-in (1550 by 1755 twips), or 5600 twips wide
+    // with `editorOpen`.
+    QPointer<frmMinimum> calendarBar(bool editorOpen = false)
+    {
+        m_window.reset(); // one running copy at a time
+        m_window = std::make_unique<frmDayglass>(m_windowPrefs, m_home.path("notes"));
+        if (!m_window->Load())
+            return nullptr;
+        if (editorOpen)
+            m_window->OpenDayEditor(m_window->state().FirstCell + 14);
+        if (m_window->isEditorOpen() != editorOpen)
+            return nullptr;
+        return m_window->DateBar();
     }
 
     bool showBar(frmMinimum &bar)
@@ -89,8 +107,11 @@ private:
         QTest::mouseRelease(bar.windowHandle(), button, {}, start);
     }
 
+    test::TestHome &m_home;
     QTemporaryDir m_store;
     std::unique_ptr<QWidget> m_calendar;
+    Preferences m_windowPrefs;
+    std::unique_ptr<frmDayglass> m_window;
 
 private slots:
     void initTestCase()
@@ -105,6 +126,8 @@ private slots:
         test::ClearStore();
         m_calendar = makeCalendar(1550, 1755);
     }
+
+    void cleanup() { m_window.reset(); }
 
     void defaultPositionCentresTheCalendarsCurrentSize_data()
     {
@@ -150,7 +173,8 @@ private slots:
         // The calendar's own position is a different pair of keys.
         QVERIFY(WriteWindowPosition(StoredWindow::Calendar, {750.f, 750.f}));
 
-        const auto bar = makeBar();
+        const QPointer<frmMinimum> bar = calendarBar();
+        QVERIFY(bar);
         const QRect area = screen()->geometry();
         const QPoint centred((area.width() - m_calendar->width()) / 2,
                              (area.height() - m_calendar->height()) / 2);
@@ -231,20 +255,20 @@ private slots:
 
     void showingLaterReadsNothingAgain()
     {
-        Preferences prefs;
         QVERIFY(WriteWindowPosition(StoredWindow::DateBar, {1500.f, 1500.f}));
-        const auto bar = makeBar(prefs); // loaded hidden, as by the midnight refresh
+        const QPointer<frmMinimum> bar = calendarBar(); // loaded hidden, as by the midnight refresh
+        QVERIFY(bar);
         const QPoint loadedAt = bar->pos();
 
-        prefs.MinBGColor = 0x00FF0000;
-        prefs.StayOnTop = true;
+        m_window->prefs().MinBGColor = 0x00FF0000;
+        m_window->prefs().StayOnTop = true;
         QVERIFY(WriteWindowPosition(StoredWindow::DateBar, {4500.f, 3000.f}));
-        m_calendar = makeCalendar(5600, 1755);
+        m_window->OpenDayEditor(m_window->state().FirstCell + 14);
         QVERIFY(showBar(*bar));
 
         QCOMPARE(bar->pos(), loadedAt);
         QCOMPARE(bar->palette().color(QPalette::Window), ToQColor(192));
-        QVERIFY(!IsStayOnTop(bar.get()));
+        QVERIFY(!IsStayOnTop(bar.data()));
     }
 
     void dateTextIsSetFromOutside_data()
@@ -276,7 +300,8 @@ private slots:
     void closeWritesThePosition()
     {
         QFETCH(bool, shown);
-        auto bar = makeBar();
+        const QPointer<frmMinimum> bar = calendarBar();
+        QVERIFY(bar);
         bar->move(123, 45);
         if (shown)
             QVERIFY(showBar(*bar));
@@ -292,25 +317,55 @@ private slots:
                  QPoint(123, 45));
     }
 
+    // The bar itself neither reads nor writes the store: it asks for its
+    // place, telling where it would stand centred, and tells where it closed.
+    void placeIsAskedForAndTold()
+    {
+        QVERIFY(WriteWindowPosition(StoredWindow::DateBar, {3000.f, 4500.f}));
+        QPoint centredAsked;
+        auto bar = std::make_unique<frmMinimum>(
+            Preferences(), m_calendar.get(), std::nullopt, [&](const TwipsPoint &centred) {
+                centredAsked = QPoint(TwipsToPixels(centred.x, screen()),
+                                      TwipsToPixels(centred.y, screen()));
+                return TwipsPoint{1500.f, 750.f};
+            });
+        const QRect area = screen()->geometry();
+        const QPoint centred((area.width() - m_calendar->width()) / 2,
+                             (area.height() - m_calendar->height()) / 2);
+        QVERIFY((centredAsked - centred).manhattanLength() <= 2);
+        QCOMPARE(bar->pos(), QPoint(TwipsToPixels(1500, screen()), TwipsToPixels(750, screen())));
+
+        QList<QPointF> told;
+        connect(bar.get(), &frmMinimum::closing, this,
+                [&](const TwipsPoint &position) { told << QPointF(position.x, position.y); });
+        bar->move(123, 45);
+        QVERIFY(bar->close());
+        QCOMPARE(told, QList<QPointF>({QPointF(float(PixelsToTwips(123, screen())),
+                                               float(PixelsToTwips(45, screen())))}));
+        QCOMPARE(StoredText(QStringLiteral("MinLeft")), PositionText(3000.f));
+    }
+
     void nextBarComesUpWhereTheLastWasDragged()
     {
         QPoint droppedAt;
         {
-            auto first = makeBar();
+            const QPointer<frmMinimum> first = calendarBar();
+            QVERIFY(first);
             QVERIFY(showBar(*first));
             drag(*first, Qt::RightButton, QPoint(40, 7));
             droppedAt = first->pos();
             QVERIFY(first->close());
         }
         // The calendar's size no longer matters once a position is stored.
-        m_calendar = makeCalendar(5600, 1755);
-        const auto second = makeBar();
+        const QPointer<frmMinimum> second = calendarBar(true);
+        QVERIFY(second);
         QCOMPARE(second->pos(), droppedAt);
     }
 
     void doubleClickClosesThenAsksForTheCalendar()
     {
-        QPointer<frmMinimum> bar = makeBar().release();
+        QPointer<frmMinimum> bar = calendarBar();
+        QVERIFY(bar);
         QVERIFY(showBar(*bar));
         bar->move(150, 90);
         bool visibleAtSignal = true;
