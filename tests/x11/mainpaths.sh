@@ -30,9 +30,9 @@ limit_of() {
         sway:"stay-on-top"*) echo "sway has no topmost band and drops the state" ;;
         # sway gives every floating window at least floating_minimum_size.
         sway:"the date bar is 105 x 13"*) echo "sway's minimum floating size is 75 x 50" ;;
-        # These compositors move a window with their own pointer, which the
+        # mutter (Wayland) moves a window with their own pointer, which the
         # test's input (XTest, inside XWayland) never moves: not seen here.
-        mutter-wayland:drag:* | kwin-wayland:drag:*)
+        mutter-wayland:drag:*)
             echo "not testable: the compositor's pointer does not follow XTest input" ;;
     esac
 }
@@ -141,19 +141,27 @@ verify "no taskbar entry for the calendar" 'states $cal | grep -q SKIP_TASKBAR &
 check "start-up: the year keys page" 'year_keys_work'
 
 # --- a drag ---------------------------------------------------------------
-from=$(at "$cal")
-# From a day cell, in ten steps, as a hand moves.
-sx=$(( ${from%,*} + 52 )) sy=$(( ${from#*,} + 100 ))
-# A hand rests a moment on the button before it moves; mutter and xfwm4
-# can drop a move asked for within moments of the press on a busy machine.
-xdotool mousemove --sync "$sx" "$sy" mousedown 1 sleep 0.3
-for step in $(seq 10); do
-    xdotool mousemove --sync $(( sx + 137 * step / 10 )) $(( sy - 83 * step / 10 ))
-done
-xdotool mouseup 1
-settle "$cal"
-moved="$(( $(field "$cal" X) - ${from%,*} )),$(( $(field "$cal" Y) - ${from#*,} ))"
-verify "drag: the window moves as far as the pointer, 137,-83 (moved $moved)" '[[ $moved == 137,-83 ]]'
+# kwin as a Wayland compositor moves a window with its own pointer, and
+# holds the move until that pointer's button comes up, which the test's
+# input (XTest, inside XWayland) never brings: it would then activate none of
+# the dialogs below. A user's release reaches it; here the drag is left out.
+if [[ $wm == kwin-wayland ]]; then
+    echo "UNTESTED: drag (the compositor's pointer does not follow XTest input)"
+else
+    from=$(at "$cal")
+    # From a day cell, in ten steps, as a hand moves.
+    sx=$(( ${from%,*} + 52 )) sy=$(( ${from#*,} + 100 ))
+    # A hand rests a moment on the button before it moves; mutter and xfwm4
+    # can drop a move asked for within moments of the press on a busy machine.
+    xdotool mousemove --sync "$sx" "$sy" mousedown 1 sleep 0.3
+    for step in $(seq 10); do
+        xdotool mousemove --sync $(( sx + 137 * step / 10 )) $(( sy - 83 * step / 10 ))
+    done
+    xdotool mouseup 1
+    settle "$cal"
+    moved="$(( $(field "$cal" X) - ${from%,*} )),$(( $(field "$cal" Y) - ${from#*,} ))"
+    verify "drag: the window moves as far as the pointer, 137,-83 (moved $moved)" '[[ $moved == 137,-83 ]]'
+fi
 
 # --- the editor and OK(O) ---------------------------------------------------
 left=$(field "$cal" X)

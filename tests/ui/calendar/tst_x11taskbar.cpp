@@ -33,7 +33,6 @@ private:
     test::TestHome &m_home;
     Preferences m_prefs;
     QProcess m_taskbar;
-    WId m_taskbarId = 0;
     QImage m_emptyTaskbar;
 
     static QList<WId> windowList(const QString &text)
@@ -62,14 +61,27 @@ private:
         return test::Run("xprop", {"-id", QString::number(id), name});
     }
 
-    QImage taskbarImage() const
+    // tint2's panel as it is now. tint2 replaces its panel with a new window
+    // whenever a compositing manager starts or stops, as kwin's compositor
+    // does moments after kwin has taken over the screen: it is looked up
+    // again for every look.
+    static WId taskbarId()
     {
-        return QGuiApplication::primaryScreen()->grabWindow(m_taskbarId).toImage();
+        return test::Run("xdotool", {"search", "--onlyvisible", "--class", "tint2"})
+            .section('\n', 0, 0)
+            .toULongLong();
+    }
+
+    // A null image while there is no panel to look at.
+    static QImage taskbarImage()
+    {
+        const WId id = taskbarId();
+        return id ? QGuiApplication::primaryScreen()->grabWindow(id).toImage() : QImage();
     }
 
     // The taskbar once tint2 has finished drawing it: the same picture over
     // a few looks in a row. A null image if it never settled.
-    QImage settledTaskbarImage() const
+    static QImage settledTaskbarImage()
     {
         QImage last = taskbarImage();
         int same = 0;
@@ -78,7 +90,7 @@ private:
         while (same < 3 && timer.elapsed() < kLoadedMachineMs) {
             QTest::qWait(200);
             const QImage now = taskbarImage();
-            same = now == last ? same + 1 : 0;
+            same = !now.isNull() && now == last ? same + 1 : 0;
             last = now;
         }
         return same < 3 ? QImage() : last;
@@ -187,9 +199,7 @@ private slots:
         m_taskbar.setStandardOutputFile(QProcess::nullDevice());
         m_taskbar.start("tint2", {"-c", config});
         QVERIFY2(m_taskbar.waitForStarted(), "tint2 is needed");
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (m_taskbarId = test::Run("xdotool", {"search", "--class", "tint2"})
-                               .section('\n', 0, 0).toULongLong()) != 0, kLoadedMachineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(taskbarId() != 0, kLoadedMachineMs);
         m_emptyTaskbar = settledTaskbarImage();
         QVERIFY(!m_emptyTaskbar.isNull());
     }
