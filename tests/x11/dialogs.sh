@@ -58,15 +58,15 @@ settles() {
 # Minimizes window $1 the way the window manager's own key or menu does, and
 # waits until the manager has minimized it (WM_STATE Iconic, watched as it
 # changes, since the program may show it again at once), for at most a
-# second: mutter and kwin do not minimize a modal box at all, and show no
-# sign that they decided not to.
+# second: a manager may refuse, as mutter and kwin do for a modal box, and
+# shows no sign that it did.
 minimize() {
     local log=$home/wm-state-$1
     xprop -spy -id "$1" WM_STATE >"$log" 2>/dev/null &
     local spy=$!
     wait_until 5 "xprop to watch window $1" test -s "$log"
     xdotool windowminimize "$1"
-    wait_until 1 "window $1 to be minimized (none under mutter and kwin)" grep -q Iconic "$log"
+    wait_until 1 "window $1 to be minimized (a manager may refuse)" grep -q Iconic "$log"
     kill "$spy" 2>/dev/null
     wait "$spy" 2>/dev/null
 }
