@@ -16,8 +16,7 @@ read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x");
 
 # Opens the popup menu over the grid and picks the item $1 steps down.
 menu_item() {
-    xdotool mousemove --sync --window "$cal" 50 70 click 3
-    sleep 0.4
+    open_menu "$pid" "$cal" 50 70
     for _ in $(seq "$1"); do xdotool key Down; done
     xdotool key Return
 }
@@ -56,6 +55,21 @@ shows() {
 settles() {
     for _ in $(seq 20); do outer "$dlg"; sleep 0.05; done | sort -u
 }
+# Minimizes window $1 the way the window manager's own key or menu does, and
+# waits until the manager has minimized it (WM_STATE Iconic, watched as it
+# changes, since the program may show it again at once), for at most a
+# second: a manager may refuse, as mutter and kwin do for a modal box, and
+# shows no sign that it did.
+minimize() {
+    local log=$home/wm-state-$1
+    xprop -spy -id "$1" WM_STATE >"$log" 2>/dev/null &
+    local spy=$!
+    wait_until 5 "xprop to watch window $1" test -s "$log"
+    xdotool windowminimize "$1"
+    wait_until 1 "window $1 to be minimized (a manager may refuse)" grep -q Iconic "$log"
+    kill "$spy" 2>/dev/null
+    wait "$spy" 2>/dev/null
+}
 no_min_max() {
     local actions hints functions decorations
     actions=$(xprop -id "$dlg" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
@@ -84,15 +98,15 @@ check "the About box is a tool-style window" \
     'xprop -id "$dlg" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY'
 # Minimized anyway, as a window manager's own key or menu can: the box and
 # the calendar come back.
-xdotool windowminimize "$dlg"
-sleep 1
+minimize "$dlg"
 check_soon "a minimized About box comes back" 'viewable "$dlg"'
 check_soon "and the calendar with it" 'viewable "$cal"'
 xdotool windowactivate --sync "$dlg" 2>/dev/null
 xdotool key Return
 check_soon "OK closes the About box" '! xwininfo -id "$dlg" >/dev/null 2>&1'
 check_soon "the calendar is shown after the About box" 'viewable "$cal"'
-sleep 0.5
+active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+wait_for "the calendar to be the active window again" active "$cal"
 
 # --- the settings dialog, and a first click on a check box -----------------
 menu_item 2
@@ -105,8 +119,7 @@ check "the settings dialog never moves once it shows ($(tr '\n' ';' <<<"$moves")
 no_min_max "the settings dialog"
 # 二重起動を禁止する at 4440, 1200 twips.
 xdotool mousemove --sync --window "$dlg" 305 88 click 1
-xdotool windowminimize "$dlg"
-sleep 1
+minimize "$dlg"
 check_soon "a minimized settings dialog comes back" 'viewable "$dlg"'
 check_soon "and the calendar with it" 'viewable "$cal"'
 # OK at 5160, 3600 twips.
@@ -118,7 +131,9 @@ check_soon "and the second one forbade a second copy" 'grep -qsi "^DoubleBoot=\(
 # --- a second start brings back a minimized calendar -------------------------
 # Minimized by the window manager (its own key or menu can), with no dialog
 # open: nothing of the program is left on screen.
-sleep 0.5
+gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+wait_for "the settings dialog to close" gone "$dlg"
+wait_for "the calendar to be the active window again" active "$cal"
 xdotool windowminimize "$cal"
 for _ in $(seq 40); do viewable "$cal" || break; sleep 0.05; done
 if viewable "$cal"; then

@@ -16,21 +16,19 @@ width_of() { geometry "$1" | sed -n 's/^WIDTH=//p'; }
 x_of() { geometry "$1" | sed -n 's/^X=//p'; }
 y_of() { geometry "$1" | sed -n 's/^Y=//p'; }
 # Clicks at x,y inside window $1.
-click_in() { xdotool mousemove --sync --window "$1" "$2" "$3" click "${4:-1}"; sleep 0.3; }
+click_in() { xdotool mousemove --sync --window "$1" "$2" "$3" click "${4:-1}"; }
 # Opens the popup menu over the grid of window $1 and picks the item $2 steps down.
 menu_item() {
-    xdotool mousemove --sync --window "$1" 50 70 click 3
-    sleep 0.4
+    open_menu "$pid" "$1" 50 70
     for _ in $(seq "$2"); do xdotool key Down; done
     xdotool key Return
-    sleep 0.5
+    wait_for "the popup menu to close" menu_closed "$pid"
 }
 # The last item, 終了, is one step up from none.
 menu_item_last() {
-    xdotool mousemove --sync --window "$1" 50 70 click 3
-    sleep 0.4
+    open_menu "$pid" "$1" 50 70
     xdotool key Up Return
-    sleep 0.5
+    wait_for "the popup menu to close" menu_closed "$pid"
 }
 shot() { [[ -n $shots ]] && import -window "$1" "$shots/$2.png"; }
 crop_rows() { import -window "$1" -crop "$2" +repage png:- 2>/dev/null | md5sum; }
@@ -39,37 +37,37 @@ crop_rows() { import -window "$1" -crop "$2" +repage png:- 2>/dev/null | md5sum;
 "$program" &
 pid=$!
 cal=$(window_of $pid Dayglass) || { echo "FAIL: the calendar never showed"; exit 1; }
-sleep 0.3
+# Start-up is over once the month is painted.
+wait_for "the calendar to paint its month" painted "$cal"
 check "the calendar window is 103 x 117 at 96 dpi" '[[ $(width_of $cal) == 103 ]]'
-check "no taskbar entry" 'xprop -id $cal _NET_WM_STATE | grep -q SKIP_TASKBAR'
+check_soon "no taskbar entry" 'xprop -id $cal _NET_WM_STATE | grep -q SKIP_TASKBAR'
 check "nothing is written at start-up" '[[ ! -e $store ]]'
 shot "$cal" calendar
 
 # --- the day editor --------------------------------------------------------
 xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
-sleep 0.5
 check_soon "a double-click on a day opens the editor (5600 twips wide)" '[[ $(width_of $cal) == 373 ]]'
 xdotool type --delay 20 "dentist at 10"
 shot "$cal" editor
 xdotool key alt+o
-sleep 0.4
 check_soon "OK(O) closes the editor" '[[ $(width_of $cal) == 103 ]]'
 
 # --- settings: Monday first ------------------------------------------------
 headers_before=$(crop_rows "$cal" 103x15+0+16)
-xdotool mousemove --sync --window "$cal" 50 70 click 3
-sleep 0.4
+open_menu "$pid" "$cal" 50 70
 xdotool key Escape
-sleep 0.3
+wait_for "the popup menu to close" menu_closed "$pid"
 check "dismissing the menu changes nothing" '[[ ! -e $store && $(width_of $cal) == 103 ]]'
 menu_item "$cal" 2
 dialog=$(window_of $pid 設定) || fail "設定 opens the settings dialog"
 if [[ -n ${dialog:-} ]]; then
     shot "$dialog" settings
+    unticked=$(look "$dialog")
     click_in "$dialog" 300 40  # 月曜始まり
+    redrawn "$dialog" "$unticked"
     click_in "$dialog" 376 252 # OK
-    check "OK closes the settings dialog" '! xdotool search --onlyvisible --name "^設定\$" >/dev/null'
-    check "Monday first relabels the weekday headers" \
+    check_soon "OK closes the settings dialog" '! xdotool search --onlyvisible --name "^設定\$" >/dev/null'
+    check_soon "Monday first relabels the weekday headers" \
         '[[ $(crop_rows "$cal" 103x15+0+16) != "$headers_before" ]]'
 fi
 
@@ -79,41 +77,43 @@ about=$(window_of $pid "Dayglassのﾊﾞｰｼﾞｮﾝ情報") || fail "ﾊﾞ
 if [[ -n ${about:-} ]]; then
     shot "$about" about
     xdotool key Escape
+    # A grace for a thing that must not happen: nothing shows that the box
+    # has taken the key and kept itself open.
     sleep 0.3
     check "Escape leaves the About box open" 'xdotool search --onlyvisible --name "^Dayglassのﾊﾞｰｼﾞｮﾝ情報\$" >/dev/null'
     xdotool key space # OK holds the focus
-    sleep 0.3
-    check "OK closes the About box" '! xdotool search --onlyvisible --name "^Dayglassのﾊﾞｰｼﾞｮﾝ情報\$" >/dev/null'
+    check_soon "OK closes the About box" '! xdotool search --onlyvisible --name "^Dayglassのﾊﾞｰｼﾞｮﾝ情報\$" >/dev/null'
 fi
 
 # --- the date bar ----------------------------------------------------------
 menu_item "$cal" 3
 bar=$(window_of $pid) || fail "最小化 shows the date bar"
 if [[ -n ${bar:-} ]]; then
-    check "the calendar hides behind the bar" '! xdotool search --onlyvisible --name "^Dayglass\$" >/dev/null'
+    check_soon "the calendar hides behind the bar" '! xdotool search --onlyvisible --name "^Dayglass\$" >/dev/null'
     check "the bar is 1575 x 195 twips" '[[ $(width_of $bar) == 105 ]]'
     shot "$bar" datebar
     xdotool mousemove --sync --window "$bar" 50 6 click --repeat 2 --delay 80 1
-    sleep 0.5
-    check "a double-click on the bar brings the calendar back" \
+    check_soon "a double-click on the bar brings the calendar back" \
         'xdotool search --onlyvisible --name "^Dayglass\$" >/dev/null'
-    check "closing the bar wrote its position" 'grep -q "^MinLeft=" "$store" && grep -q "^MinTop=" "$store"'
+    check_soon "closing the bar wrote its position" 'grep -q "^MinLeft=" "$store" && grep -q "^MinTop=" "$store"'
 fi
 
 # --- remember this position ------------------------------------------------
 xdotool windowmove "$cal" 300 200
-sleep 0.3
+at_300_200() { [[ $(x_of "$cal"),$(y_of "$cal") == 300,200 ]]; }
+wait_for "the calendar to move to 300,200" at_300_200
 menu_item "$cal" 1
-check "この位置を記憶 writes Left and Top" 'grep -q "^Left=4500$" "$store" && grep -q "^Top=3000$" "$store"'
+check_soon "この位置を記憶 writes Left and Top" 'grep -q "^Left=4500$" "$store" && grep -q "^Top=3000$" "$store"'
 
 # --- the menu itself, for the record ---------------------------------------
 if [[ -n $shots ]]; then
-    xdotool mousemove --sync --window "$cal" 50 70 click 3
-    sleep 0.4
+    open_menu "$pid" "$cal" 50 70
+    menu=$(menu_of "$pid")
+    redrawn "$menu" ""
     x=$(x_of "$cal"); y=$(y_of "$cal")
     import -window root -crop "150x120+$((x + 44))+$((y + 64))" +repage "$shots/menu.png"
     xdotool key Escape
-    sleep 0.3
+    wait_for "the popup menu to close" menu_closed "$pid"
 fi
 
 # --- exit --------------------------------------------------------------------

@@ -73,17 +73,21 @@ check_soon "the calendar is the active window" '[[ $(xdotool getactivewindow 2>/
 # manager shows the desktop where the window has not drawn yet.
 check_soon "the calendar has painted its month" \
     'import -window "$cal" -crop 103x15+0+0 +repage -format %c histogram:info: 2>/dev/null | grep -qi "#C0C0C0"'
-sleep 0.3
 width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 # The month title, 1997/11 at the start.
 title() { import -window "$cal" -crop 103x15+0+0 +repage png:- 2>/dev/null | md5sum; }
+# The title is painted in steps: it is whole once it has stopped changing.
+redrawn "$cal" "" 103x15+0+0
 # The note of day $1 as stored, decoded from the month file's CP932.
 stored_note() { sed -n "${1}p" "$month" 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r'; }
 # Longer than the keyboard's delay and several repeats (660 ms and 25 a
 # second on Xvfb), so a repeat that went on would show.
 after_repeats() { sleep 1.5; }
-# The text being composed, once mozc has shown it in the field.
-composed() { sleep 0.6; }
+# Waits until the text being composed shows in the editor: it no longer
+# looks as before the keys (sum $1), and has stopped changing.
+composed() { redrawn "$cal" "$1" 270x117+103+0; }
+# What the editor shows now.
+editor() { look "$cal" 270x117+103+0; }
 
 november=$(title)
 xdotool key shift
@@ -98,8 +102,9 @@ xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1 # t
 check_soon "a double-click opens the editor" '[[ $(width_of $cal) == 373 ]]'
 # The editor opens with kana off; the key beside the space bar turns it on.
 xdotool key Hiragana_Katakana
+before=$(editor)
 xdotool type --delay 40 nihongo
-composed
+composed "$before"
 xdotool key shift
 after_repeats
 check "Shift tapped while にほんご is composed leaves the year alone" '[[ $(title) == "$november" ]]'
@@ -108,14 +113,19 @@ after_repeats
 check "so does Ctrl" '[[ $(title) == "$november" ]]'
 # mozc takes Shift alone as its kana / alphanumeric switch: back to kana.
 xdotool key shift
+# Nothing shows mozc's change of mode: a moment for it before the next key.
 sleep 0.3
+before=$(editor)
 xdotool key space
-composed
+composed "$before"
+before=$(editor)
 xdotool key Return
-sleep 0.5
+# The commit shows (the composed text loses its underline) once it is taken.
+composed "$before"
 check "Return while composing commits and leaves the editor open" '[[ $(width_of $cal) == 373 ]]'
+before=$(editor)
 xdotool type --delay 40 kana
-composed
+composed "$before"
 xdotool key alt+o
 check_soon "Alt+O while かな is composed closes the editor" '[[ $(width_of $cal) == 103 ]]'
 check_soon "the month file holds the converted text and the composed one, in CP932" \

@@ -50,7 +50,8 @@ cover() {
     [[ -n $cover_win ]] || { fail "the covering window shows"; return; }
     for _ in $(seq 5); do
         xdotool windowactivate --sync "$cover_win" 2>/dev/null
-        xdotool mousemove --sync --window "$cover_win" 300 100 click 1 key shift
+        # No --sync: with the pointer there already it waits 15 s for a move.
+        xdotool mousemove --window "$cover_win" 300 100 click 1 key shift
         becomes_active "$cover_win" && return
     done
     fail "the covering window is active"
@@ -83,8 +84,7 @@ check "B is not left minimized" '! xprop -id $b_win _NET_WM_STATE | grep -q HIDD
 uncover
 
 # --- an open dialog stays in front of its calendar ------------------------------
-xdotool mousemove --sync --window "$b_win" 50 70 click 3
-sleep 0.4
+open_menu "$b" "$b_win" 50 70
 xdotool key Down Down Return
 dialog=$(window_of $b 設定) || fail "設定 opens the settings dialog"
 cover
@@ -97,11 +97,13 @@ for _ in $(seq "$(polls)"); do xwininfo -id "${dialog:-0}" 2>/dev/null | grep -q
 check "ｷｬﾝｾﾙ closes the dialog" '! xwininfo -id ${dialog:-0} 2>/dev/null | grep -q IsViewable'
 
 # --- the date bar stands for the calendar ---------------------------------------
-xdotool mousemove --sync --window "$b_win" 50 70 click 3
-sleep 0.4
+open_menu "$b" "$b_win" 50 70
 xdotool key Down Down Down Return
+# The menu is untitled too: the bar is the untitled window once it has gone.
+wait_for "the popup menu to close" menu_closed "$b"
 bar=$(window_of $b) || fail "最小化 shows the date bar"
-sleep 0.3
+hidden() { xwininfo -id "$1" 2>/dev/null | grep -q IsUnMapped; }
+wait_for "the calendar to hide behind the bar" hidden "$b_win"
 cover
 "$program" & c=$!
 check "a copy started while B shows its date bar ends" 'ends_soon $c'

@@ -43,6 +43,80 @@ check_soon() {
     fail "$1"
 }
 
+# $1 seconds in microseconds, the unit of the clock the waits read.
+micros() { awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }'; }
+# Waits up to $1 seconds for the command that follows $2 to succeed, looking
+# every twentieth of a second; true as soon as it does. When the time is up
+# it says on stderr what it waited for ($2) and is false.
+wait_until() {
+    local limit=$1 what=$2 end
+    end=$((${EPOCHREALTIME//[!0-9]/} + $(micros "$limit")))
+    shift 2
+    while :; do
+        "$@" && return 0
+        ((${EPOCHREALTIME//[!0-9]/} < end)) || break
+        sleep 0.05
+    done
+    echo "TIMEOUT: waited $limit s for $what" >&2
+    return 1
+}
+# As wait_until, as long as something that must happen may take.
+wait_for() { wait_until "$wait_limit" "$@"; }
+
+# The popup menu of process $1 while it shows: a window of the program that
+# the window manager does not manage (override-redirect), but no tooltip.
+menu_of() {
+    local id
+    for id in $(xdotool search --all --onlyvisible --pid "$1" 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+menu_shown() { menu_of "$1" >/dev/null; }
+menu_closed() { ! menu_of "$1" >/dev/null; }
+# Opens the popup menu of process $1 with a right click at x,y of its window
+# $2, and waits until it shows: keys pressed then go to it. No --sync: it
+# waits for the pointer to move, 15 s when it is there already; the server
+# takes the move before the click anyway.
+open_menu() {
+    xdotool mousemove --window "$2" "$3" "$4" click 3
+    wait_for "the popup menu to show" menu_shown "$1"
+}
+
+# Whether calendar window $1 has painted its month: its back colour (silver
+# by default) behind the title. Until the first paint the window shows what
+# lay behind it, or under a compositing manager the desktop.
+painted() {
+    import -window "$1" -crop 103x15+0+0 +repage -format %c histogram:info: 2>/dev/null |
+        grep -qi "#C0C0C0"
+}
+# A sum of what window $1 shows (of the part $2, a geometry, if given).
+look() { import -window "$1" ${2:+-crop "$2" +repage} png:- 2>/dev/null | md5sum; }
+# Waits until window $1 (its part $3, if given) no longer shows the picture
+# summed in $2 (empty: none), then shows the same over three looks: what was
+# clicked or typed into it has been taken and drawn. A blinking text cursor
+# only makes it look again.
+redrawn() {
+    local before=$2 last="" now same=0 end
+    end=$((${EPOCHREALTIME//[!0-9]/} + $(micros "$wait_limit")))
+    while ((${EPOCHREALTIME//[!0-9]/} < end)); do
+        now=$(look "$1" "${3:-}")
+        if [[ $now != "$before" && $now == "$last" ]]; then
+            same=$((same + 1))
+            ((same >= 2)) && return 0
+        else
+            same=0
+        fi
+        last=$now
+        sleep 0.05
+    done
+    echo "TIMEOUT: waited $wait_limit s for window $1 to be redrawn and stand still" >&2
+    return 1
+}
+
 # The visible window of process $1 titled $2 (empty: untitled), as soon as it
 # shows.
 window_of() {

@@ -99,11 +99,10 @@ settle() {
     done
 }
 menu_item() {
-    xdotool mousemove --sync --window "$cal" 50 70 click 3
-    sleep 0.4
+    open_menu "$pid" "$cal" 50 70
     for _ in $(seq "$1"); do xdotool key Down; done
     xdotool key Return
-    sleep 0.5
+    wait_for "the popup menu to close" menu_closed "$pid"
 }
 # The year keys work in the calendar: Shift shows another title, Ctrl the
 # one before again.
@@ -184,8 +183,9 @@ dialog=$(window_of "$pid" 設定) || fail "settings: 設定 opens the dialog"
 if [[ -n ${dialog:-} ]]; then
     settle "$dialog"
     check_soon "settings: the dialog has the keyboard" 'active $dialog'
+    unticked=$(look "$dialog")
     xdotool mousemove --sync --window "$dialog" 310 112 click 1 # 常に手前に表示する
-    sleep 0.3
+    redrawn "$dialog" "$unticked"
     xdotool mousemove --sync --window "$dialog" 376 252 click 1 # OK
     check_soon "settings: OK closes the dialog" '! xdotool search --onlyvisible --name "^設定\$" >/dev/null'
     verify_soon "stay-on-top: the calendar is in the topmost band" 'states $cal | grep -q _NET_WM_STATE_ABOVE'
@@ -222,8 +222,7 @@ if [[ -n ${bar:-} ]]; then
 fi
 
 # --- exit -------------------------------------------------------------------
-xdotool mousemove --sync --window "$cal" 50 70 click 3
-sleep 0.4
+open_menu "$pid" "$cal" 50 70
 xdotool key Up Return
 check "exit: 終了 ends the program" 'ended $pid'
 check "settings: the first click toggled stay-on-top, and it was kept" 'grep -q "^StayOnTop=True" "$store"'

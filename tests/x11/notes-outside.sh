@@ -25,7 +25,7 @@ start_at() {
     pid=$!
     cal=$(window_of $pid Dayglass) || { fail "a calendar never showed"; return 1; }
     xdotool windowmove --sync "$cal" "$1" 100
-    sleep 0.3
+    wait_for "the calendar to paint its month" painted "$cal"
 }
 # Opens the day at x,y of window $1, types $4 and presses OK(O). A box that
 # asks about the day (the outside program put an older text of it back) is
@@ -133,8 +133,10 @@ check "a second start leaves them alone too" own_files_there
 start_at 100 || exit 1
 xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
 wait_width "$cal" 373 || fail "the editor did not open"
+empty=$(look "$cal")
 xdotool type --delay 20 "kept elsewhere"
-sleep 0.3
+# Before the folder goes and the signal comes: the note holds all that was typed.
+redrawn "$cal" "$empty"
 mv "$notes" "$home/notes-aside"
 echo "not a folder" > "$notes"
 kill -TERM $pid

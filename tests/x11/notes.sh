@@ -23,8 +23,9 @@ start_at() {
     pid=$!
     cal=$(window_of $pid Dayglass) || { fail "the calendar of $1 never showed"; return 1; }
     xdotool windowmove --sync "$cal" "$2" 100
-    sleep 0.3
+    wait_for "the calendar to paint its month" painted "$cal"
 }
+active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 # Opens the day at x,y of window $1 and types $4 into its note.
 type_note() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
@@ -34,13 +35,15 @@ type_note() {
         sleep 0.1
     done
     [[ $(width_of "$1") == 373 ]] || fail "the editor did not open"
+    # The keys go to the active window; the double-click made it this one,
+    # which a busy window manager may say a little later.
+    wait_for "the copy to be the active window" active "$1"
     xdotool type --delay 20 "$4"
-    sleep 0.2
 }
 # Clicks into the note of window $1 and presses OK(O).
 press_ok() {
     xdotool mousemove --sync --window "$1" 150 50 click 1
-    sleep 0.2
+    wait_for "the copy to be the active window" active "$1"
     xdotool key alt+o
     # OK saves the note, then closes the editor, which narrows the window.
     for _ in $(seq "$(polls 0.1)"); do

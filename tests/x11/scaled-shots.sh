@@ -18,20 +18,23 @@ at() { awk -v s="$scale" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * s + 0.
 QT_SCALE_FACTOR=$scale "$program" &
 pid=$!
 cal=$(window_of "$pid" Dayglass) || { echo "the calendar never showed" >&2; exit 1; }
-sleep 0.5
+width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
+# The width of $1 pixels of the unscaled layout.
+scaled_width() { [[ $(width_of "$cal") == $(awk -v s="$scale" -v w="$1" 'BEGIN { printf "%d", w * s + 0.5 }') ]]; }
+redrawn "$cal" ""
 import -window "$cal" "$out/calendar-$scale.png"
 # shellcheck disable=SC2046
 xdotool mousemove --sync --window "$cal" $(at 52 82) click --repeat 2 --delay 80 1
-sleep 0.6
+wait_for "the editor to open" scaled_width 373
+empty=$(look "$cal")
 xdotool type --delay 20 "dentist at 10"
-sleep 0.3
+redrawn "$cal" "$empty"
 import -window "$cal" "$out/editor-$scale.png"
 xdotool key alt+o
-sleep 0.4
+wait_for "the editor to close" scaled_width 103
 # shellcheck disable=SC2046
-xdotool mousemove --sync --window "$cal" $(at 50 70) click 3
-sleep 0.5
+open_menu "$pid" "$cal" $(at 50 70)
 xdotool key Down Down Down Down Return
-about=$(window_of "Dayglassのﾊﾞｰｼﾞｮﾝ情報") || { echo "the About box never showed" >&2; exit 1; }
-sleep 0.5
+about=$(window_of "$pid" "Dayglassのﾊﾞｰｼﾞｮﾝ情報") || { echo "the About box never showed" >&2; exit 1; }
+redrawn "$about" ""
 import -window "$about" "$out/about-$scale.png"

@@ -21,16 +21,21 @@ start_typing() {
     on_fixed_clock "$program" 2>"$home/stderr" &
     pid=$!
     cal=$(window_of $pid Dayglass) || { fail "the calendar never showed"; return 1; }
-    sleep 0.3
+    wait_for "the calendar to paint its month" painted "$cal"
     # A compositing manager (mutter) may still be bringing the window up on a
     # busy machine and lose the first double-click: tried again then.
     for _ in 1 2 3; do
-        xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
+        # No --sync: with the pointer there already (the last copy's
+        # window stood there too) it waits 15 s for a move.
+        xdotool mousemove --window "$cal" 52 82 click --repeat 2 --delay 80 1
         for _ in $(seq 50); do [[ $(width_of "$cal") == 373 ]] && break 2; sleep 0.1; done
     done
     [[ $(width_of "$cal") == 373 ]] || fail "the editor did not open"
+    local empty
+    empty=$(look "$cal")
     xdotool type --delay 20 "$1"
-    sleep 0.3
+    # Before any signal: the note holds all that was typed.
+    redrawn "$cal" "$empty"
 }
 # Whether a copy that may not run beside another still starts: nothing of the
 # ended copy holds the single-copy lock.
@@ -60,10 +65,10 @@ check "SIGTERM left no lock behind" lock_released
 # --- SIGHUP with the date bar loaded ----------------------------------------
 rm -f "$store"
 start_typing "typed before SIGHUP" || exit 1
-xdotool mousemove --sync --window "$cal" 50 70 click 3
-sleep 0.4
+open_menu "$pid" "$cal" 50 70
 xdotool key Down Down Down Return # 最小化
-sleep 0.5
+wait_for "the popup menu to close" menu_closed "$pid"
+window_of $pid >/dev/null || echo "TIMEOUT: waited $wait_limit s for the date bar to show" >&2
 kill -HUP $pid
 wait_for_end $pid
 check "SIGHUP ends the program with status 0" '[[ $code == 0 ]]'
@@ -75,8 +80,7 @@ check "SIGHUP left no lock behind" lock_released
 
 # --- SIGTERM while a modal dialog waits for the user -----------------------
 start_typing "typed before the dialog" || exit 1
-xdotool mousemove --sync --window "$cal" 50 70 click 3
-sleep 0.4
+open_menu "$pid" "$cal" 50 70
 xdotool key Down Down Return # 設定
 window_of $pid 設定 >/dev/null || fail "the settings dialog opens"
 kill -TERM $pid
@@ -91,9 +95,17 @@ rm -rf "$home/bin/199711.dat" "$XDG_DATA_HOME/Dayglass/199711.dat"
 mkdir -p "$home/bin/199711.dat" "$XDG_DATA_HOME/Dayglass/199711.dat"
 start_typing "kept for later" || exit 1
 xdotool key Return # dismisses the message that the month cannot be read
-sleep 0.3
+# No window of the program shows but the calendar (and a tooltip or menu).
+only_calendar() {
+    local id
+    for id in $(xdotool search --all --onlyvisible --pid $pid 2>/dev/null); do
+        [[ $id == "$cal" ]] || xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || return 1
+    done
+}
+wait_for "the message to close" only_calendar
 xdotool mousemove --sync --window "$cal" 150 50 click 1 # back into the note
-sleep 0.2
+active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+wait_for "the calendar to be the active window" active "$cal"
 xdotool type --delay 20 "kept for later"
 kill -TERM $pid
 wait_for_end $pid
