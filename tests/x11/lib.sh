@@ -142,10 +142,17 @@ ended() {
 # 10:00. Start it in the background: it becomes the program, so $! is its
 # pid. A sanitizer build wants its runtime first among the preloaded
 # libraries.
+# The files' times stay as they are (NO_FAKE_STAT): shifted, they differ in
+# each process, since each one's clock starts at 10:00 when it starts, so
+# fontconfig finds its cache out of date at every start, rebuilds it for
+# seconds and holds its lock meanwhile. The program then sees its files
+# dated years ahead, which it handles as a clock that runs ahead. With
+# DAYGLASS_SHIFT_FILE_TIMES=1 they are shifted too.
 on_fixed_clock() {
-    local asan
+    local asan file_times=NO_FAKE_STAT=1
+    [[ -n ${DAYGLASS_SHIFT_FILE_TIMES:-} ]] && file_times=DAYGLASS_SHIFT_FILE_TIMES=1
     asan=$(ldd "$1" | awk '/libasan/ { print $3 }')
-    exec env LD_PRELOAD="${asan:+$asan }/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1" \
-        FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    exec env -u NO_FAKE_STAT LD_PRELOAD="${asan:+$asan }/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1" \
+        FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 "$file_times" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
 }
