@@ -144,8 +144,9 @@ ended() {
 # libraries.
 # The files' times stay as they are (NO_FAKE_STAT): shifted, they differ in
 # each process, since each one's clock starts at 10:00 when it starts, so
-# fontconfig finds its cache out of date at every start, rebuilds it for
-# seconds and holds its lock meanwhile. The program then sees its files
+# fontconfig finds its cache out of date at every start, rebuilds it (0.7 s
+# on a quiet machine, many seconds on a busy one) and holds its lock
+# meanwhile. The program then sees its files
 # dated years ahead, which it handles as a clock that runs ahead. With
 # DAYGLASS_SHIFT_FILE_TIMES=1 they are shifted too.
 on_fixed_clock() {
