@@ -1,6 +1,5 @@
 #include "ui/calendar/frmdayglass.h"
 
-#include "platform/bringtofront.h"
 #include "platform/busywait.h"
 #include "platform/platform.h"
 #include "platform/singleinstance.h"
@@ -19,7 +18,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmapCache>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace dayglass {
@@ -338,75 +336,6 @@ void frmDayglass::afterFirstPaint()
     // leaves the idle program asleep.
     QPixmapCache::clear();
     ShowRecoveredNotes();
-}
-
-// --- the date bar -------------------------------------------------------
-
-void frmDayglass::Minimize()
-{
-    hide();
-    frmMinimum *bar = DateBar();
-    bar->setDateText(QString::fromStdString(FormatDate(now(), "yyyy/m/d/(aaa)")));
-    ShowToolWindow(bar);
-}
-
-frmMinimum *frmDayglass::DateBar()
-{
-    if (!m_dateBar) {
-        m_dateBar = new frmMinimum(m_prefs, this, QSizeF(widthTwips(), kCalendarHeight),
-                                   [](const TwipsPoint &centred) {
-                                       return ReadWindowPosition(StoredWindow::DateBar, centred);
-                                   });
-        m_dateBarWritten = true;
-        // Written while the bar closes, before its double-click asks for the
-        // calendar back.
-        connect(m_dateBar, &frmMinimum::closing, this, &frmDayglass::keepDateBarPlace);
-        connect(m_dateBar, &frmMinimum::restoreRequested, this, &frmDayglass::RestoreFromDateBar);
-        // A bar closed some other way (the window manager's close) must not
-        // leave the calendar hidden with nothing on screen.
-        connect(m_dateBar, &QObject::destroyed, this, [this] {
-            if (!m_unloaded && !isVisible())
-                RestoreFromDateBar();
-        });
-    }
-    return m_dateBar;
-}
-
-void frmDayglass::keepDateBarPlace(const TwipsPoint &position)
-{
-    m_dateBarWritten = WriteWindowPosition(StoredWindow::DateBar, position);
-    if (m_dateBarWritten)
-        return;
-    // Reported once the bar is gone; the exit reports its own writes.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_unloaded)
-            ReportSettingsFailure();
-    });
-}
-
-bool frmDayglass::isDateBarLoaded() const
-{
-    return !m_dateBar.isNull();
-}
-
-void frmDayglass::ComeToFront()
-{
-    // An open dialog stays in front of the calendar; the date bar stands for
-    // the calendar while it shows.
-    QWidget *target = QApplication::activeModalWidget();
-    if (!target && m_dateBar && m_dateBar->isVisible())
-        target = m_dateBar;
-    if (!target)
-        target = this;
-    if (target->isVisible())
-        BringToFront(target);
-}
-
-void frmDayglass::RestoreFromDateBar()
-{
-    ShowToolWindow(this);
-    if (m_editorOpen)
-        txtSchedule->setFocus();
 }
 
 } // namespace dayglass
