@@ -7,6 +7,7 @@
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +27,13 @@ void FitTitle(QLabel *label)
 }
 
 } // namespace
+
+void EditorPane::prepareFonts()
+{
+    const QString sample = QStringLiteral(u"1997年11月20日の予定");
+    QFontMetrics(TitleFont(12, false)).horizontalAdvance(sample);
+    QFontMetrics(QApplication::font("QPlainTextEdit")).horizontalAdvance(sample);
+}
 
 void EditorPane::create(QWidget *window)
 {

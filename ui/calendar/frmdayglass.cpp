@@ -61,7 +61,11 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
     lblThisMonth = m_labels.title;
     lblNextMonth = m_labels.nextMonth;
     NameNavigationAreas(lblLastMonth, lblThisMonth, lblNextMonth);
-    WhenReaderStarts(this, [this] { NameDayCells(); });
+    WhenReaderStarts(this, [this] {
+        NameDayCells();
+        if (m_firstPaintDone)
+            EnsureEditor();
+    });
     new DayToolTips(this, m_labels.days(), m_state, m_editor);
     m_labels.place(ScreenOf(this));
     setWidthTwips(CollapsedWidth);
@@ -385,19 +389,20 @@ void frmDayglass::afterFirstPaint()
     if (std::exchange(m_firstPaintDone, true) || m_unloaded)
         return;
     NameDayCells();
-    // The editor's controls, built here so that the first double-click only
-    // fills them; the fonts its title and note show Japanese in are looked
-    // up now too, which is most of what a first opening would wait for.
-    if (!txtSchedule) {
+    // The editor's controls wait for the first opening, which then only
+    // builds them: the faces they show Japanese in are looked up now. A
+    // screen reader that listens finds them in the window at once, as it
+    // does when it starts later.
+    if (ReaderListens())
         EnsureEditor();
-        const QString sample = QStringLiteral(u"1997年11月20日の予定");
-        QFontMetrics(lblTargetDay->font()).horizontalAdvance(sample);
-        txtSchedule->fontMetrics().horizontalAdvance(sample);
-    }
+    else if (!txtSchedule)
+        EditorPane::prepareFonts();
     // The window icon's bitmaps went through Qt's pixmap cache, which trims
     // itself on a half-minute timer while it holds anything: emptied now, it
     // leaves the idle program asleep.
     QPixmapCache::clear();
+    // What start-up freed goes back to the system before the program idles.
+    ReturnFreedMemory();
     if (!std::exchange(m_recoveryChecked, true))
         ShowRecoveredNotes();
 }

@@ -90,8 +90,8 @@ public:
     // CollapsedWidth otherwise.
     int widthTwips() const { return m_editorOpen ? ExpandedWidth : CollapsedWidth; }
 
-    // The editor's controls are built just after the first show, off the
-    // start-up path; this builds them at once if they are not there yet.
+    // The editor's controls are built by the first opening (or once a screen
+    // reader listens); this builds them at once if they are not there yet.
     void EnsureEditor();
 
     // The popup menu's commands.
