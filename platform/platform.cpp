@@ -8,6 +8,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace dayglass {
 
 void MakeToolWindow(QWidget *window)
@@ -96,6 +100,13 @@ void SetInputMethodMode(QWidget *field, int mode)
     Q_UNUSED(mode);
     if (field->hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
+}
+
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace dayglass

@@ -45,4 +45,8 @@ void MoveTopLevel(QWidget *window, const QPoint &topLeft);
 // which keeps its own choice of script.
 void SetInputMethodMode(QWidget *field, int mode);
 
+// Hands the memory the heap holds free (what start-up used and let go) back
+// to the system, so an idle program keeps only what it uses.
+void ReturnFreedMemory();
+
 } // namespace dayglass

@@ -1,12 +1,16 @@
 // Opening the day editor on a month with a full notes file, and its OK (which
-// saves the month), through the calendar window on the offscreen platform.
-// Prints the median of many runs.
+// saves the month), through the calendar window on the offscreen platform
+// (or the one QT_QPA_PLATFORM names). Prints the first opening of a fresh
+// window, which builds the editor's controls, up to its repaint, then the
+// median of many runs.
 
 #include "ui/calendar/application.h"
 #include "ui/calendar/frmdayglass.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -29,7 +33,8 @@ double Median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
@@ -50,7 +55,20 @@ int main(int argc, char *argv[])
     calendar.setClock([today] { return today; });
     calendar.Load();
     calendar.show();
-    calendar.EnsureEditor();
+    // A user's first double-click comes well after the window is up: what
+    // start-up leaves for later has run by then.
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+
+    QElapsedTimer first;
+    first.start();
+    calendar.OpenDayEditor(calendar.state().FirstCell + 19);
+    calendar.repaint();
+    const double firstOpen = first.nsecsElapsed() / 1000.0;
+    if (!calendar.isEditorOpen())
+        return 1;
+    calendar.CloseDayEditor();
 
     const int runs = 300;
     std::vector<double> open, save;
@@ -66,9 +84,9 @@ int main(int argc, char *argv[])
         if (calendar.isEditorOpen())
             return 1;
     }
-    std::printf("day editor on a full month (%lld bytes): open %.1f us, OK %.1f us "
-                "(median of %d)\n",
+    std::printf("day editor on a full month (%lld bytes): first open with its repaint %.1f us; "
+                "open %.1f us, OK %.1f us (median of %d)\n",
                 static_cast<long long>(QFileInfo(NotesFilePath(home.path(), today)).size()),
-                Median(open), Median(save), runs);
+                firstOpen, Median(open), Median(save), runs);
     return 0;
 }

@@ -13,7 +13,8 @@ build=${1:?build directory}
 runs=${2:-12}
 idle=${3:-60}
 shift $(( $# < 3 ? $# : 3 ))
-others=$(printf "'%s' " "$@")
+others=
+for other in "$@"; do others+="'$other' "; done
 here=$(cd "$(dirname "$0")" && pwd)
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

@@ -172,11 +172,11 @@ int main(int argc, char *argv[])
             // this is the rest of the queue, normally nothing.
             QCoreApplication::processEvents();
             windows.mark("queue after 300 ms (normally empty)");
-            PaintWatch editorPainted(calendar.txtSchedule ? static_cast<QWidget *>(calendar.txtSchedule)
-                                                          : &calendar,
-                                     windows);
+            // The opening builds the note field if it is not there yet; it
+            // paints only once the events below are processed.
             calendar.OpenDayEditor(calendar.state().FirstCell + 9);
             windows.mark("first editor open (call)");
+            PaintWatch editorPainted(calendar.txtSchedule, windows);
             WaitForPaint(editorPainted);
             windows.markAt("first editor open (to its paint)", editorPainted.at);
             calendar.CloseDayEditor();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -63,26 +64,41 @@ inline int CellOf(frmDayglass &calendar, int day)
     return CellOfDay(calendar.state().FirstCell, day);
 }
 
-// Shows a loaded calendar and waits until it is exposed and has built its
-// editor's controls (they come just after the first show). False on time-out.
+// Whether the work a shown calendar leaves until after its first paint has
+// run: it names the day cells first.
+inline bool AfterFirstPaintDone(frmDayglass &calendar)
+{
+    return !calendar.lblDate(calendar.state().FirstCell)->accessibleName().isEmpty();
+}
+
+// Shows a loaded calendar and waits until it is exposed and has done the work
+// that follows its first paint; then builds the editor's controls, as the
+// first opening would. False on time-out.
 inline bool ShowAndSettle(frmDayglass &calendar)
 {
     calendar.show();
-    return QTest::qWaitForWindowExposed(&calendar, kLoadedMachineMs) &&
-           QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }, kLoadedMachineMs);
+    if (!QTest::qWaitForWindowExposed(&calendar, kLoadedMachineMs) ||
+        !QTest::qWaitFor([&] { return AfterFirstPaintDone(calendar); }, kLoadedMachineMs))
+        return false;
+    calendar.EnsureEditor();
+    return true;
 }
 
 // Loads a calendar and shows it as the program does, then waits until the
-// window manager has made it the active window and, with `withEditor`, until
-// the editor's controls exist. False when it does not load or on time-out.
+// window manager has made it the active window and it has done the work that
+// follows its first paint; with `withEditor` it then builds the editor's
+// controls. False when it does not load or on time-out.
 inline bool LoadAndActivate(frmDayglass &calendar, bool withEditor = true)
 {
     if (!calendar.Load())
         return false;
     ShowToolWindow(&calendar);
-    return QTest::qWaitForWindowActive(&calendar, kLoadedMachineMs) &&
-           (!withEditor ||
-            QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }, kLoadedMachineMs));
+    if (!QTest::qWaitForWindowActive(&calendar, kLoadedMachineMs) ||
+        !QTest::qWaitFor([&] { return AfterFirstPaintDone(calendar); }, kLoadedMachineMs))
+        return false;
+    if (withEditor)
+        calendar.EnsureEditor();
+    return true;
 }
 
 // A command's output, with the event loop kept running meanwhile so the

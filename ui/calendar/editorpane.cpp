@@ -7,6 +7,7 @@
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +28,13 @@ void FitTitle(QLabel *label)
 }
 
 } // namespace
+
+void EditorPane::prepareFonts()
+{
+    const QString sample = QStringLiteral(u"1997年11月20日の予定");
+    QFontMetrics(TitleFont(12, false)).horizontalAdvance(sample);
+    QFontMetrics(QApplication::font("QPlainTextEdit")).horizontalAdvance(sample);
+}
 
 void EditorPane::create(QWidget *window)
 {
@@ -87,13 +95,6 @@ void EditorPane::showDay(OleDate date, const QString &holiday, OLE_COLOR holiday
 NoteEdit *EditorPane::noteEdit() const
 {
     return static_cast<NoteEdit *>(txtSchedule);
-}
-
-void EditorPane::prepareFonts() const
-{
-    const QString sample = QStringLiteral(u"1997年11月20日の予定");
-    QFontMetrics(lblTargetDay->font()).horizontalAdvance(sample);
-    txtSchedule->fontMetrics().horizontalAdvance(sample);
 }
 
 QString EditorPane::noteText() const

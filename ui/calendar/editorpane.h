@@ -22,6 +22,11 @@ public:
     // Makes, places and shows the controls in `window` (the window is
     // narrow then, so they are out of sight). Once, before any other call.
     void create(QWidget *window);
+
+    // Looks up the faces the pane's title and note show Japanese in, which
+    // is most of what building and first showing the pane waits for; the
+    // controls themselves are left for create.
+    static void prepareFonts();
     bool isCreated() const { return txtSchedule != nullptr; }
 
     // Shows `date`'s title and `holiday` (empty for none) in `holidayColor`
@@ -33,9 +38,6 @@ public:
     QString noteText() const;
     NoteEdit *noteEdit() const;
 
-    // Looks up the fonts the title and the note show Japanese in, which is
-    // most of what a first opening would otherwise wait for.
-    void prepareFonts() const;
 
     QLabel *lblTargetDay = nullptr;
     QLabel *lblHoliday = nullptr;

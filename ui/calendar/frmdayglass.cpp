@@ -50,12 +50,16 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
     lblThisMonth = m_labels.title;
     lblNextMonth = m_labels.nextMonth;
     NameNavigationAreas(lblLastMonth, lblThisMonth, lblNextMonth);
-    WhenReaderStarts(this, [this] { NameDayCells(); });
+    WhenReaderStarts(this, [this] {
+        NameDayCells();
+        if (m_firstPaint->isDone())
+            EnsureEditor();
+    });
     new DayToolTips(this, m_labels.days(), m_state, m_editor);
     m_labels.place(ScreenOf(this));
     setWidthTwips(CollapsedWidth);
 
-    new AfterFirstPaint(this, [this] { afterFirstPaint(); });
+    m_firstPaint = new AfterFirstPaint(this, [this] { afterFirstPaint(); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTimerInterval);
@@ -325,16 +329,20 @@ void frmDayglass::afterFirstPaint()
     if (m_unloaded)
         return;
     NameDayCells();
-    // The editor's controls, built here so that the first double-click only
-    // fills them, and the fonts they show Japanese in.
-    if (!txtSchedule) {
+    // The editor's controls wait for the first opening, which then only
+    // builds them: the faces they show Japanese in are looked up now. A
+    // screen reader that listens finds them in the window at once, as it
+    // does when it starts later.
+    if (ReaderListens())
         EnsureEditor();
-        m_pane.prepareFonts();
-    }
+    else if (!txtSchedule)
+        EditorPane::prepareFonts();
     // The window icon's bitmaps went through Qt's pixmap cache, which trims
     // itself on a half-minute timer while it holds anything: emptied now, it
     // leaves the idle program asleep.
     QPixmapCache::clear();
+    // What start-up freed goes back to the system before the program idles.
+    ReturnFreedMemory();
     ShowRecoveredNotes();
 }
 

@@ -25,6 +25,7 @@ class QTimer;
 
 namespace dayglass {
 
+class AfterFirstPaint;
 class frmCustomize;
 class frmMenu;
 class frmMinimum;
@@ -91,8 +92,8 @@ public:
     // CollapsedWidth otherwise.
     int widthTwips() const { return m_editorOpen ? ExpandedWidth : CollapsedWidth; }
 
-    // The editor's controls are built just after the first show, off the
-    // start-up path; this builds them at once if they are not there yet.
+    // The editor's controls are built by the first opening (or once a screen
+    // reader listens); this builds them at once if they are not there yet.
     void EnsureEditor();
 
     // The popup menu's commands.
@@ -212,6 +213,7 @@ private:
     bool m_editorOpen = false;
     GridLabels m_labels;
     EditorPane m_pane;
+    AfterFirstPaint *m_firstPaint = nullptr;
     WindowDragger m_dragger{this};
     ModifierRepeat m_keyRepeat{[this](Qt::Key held) {
         if (held == Qt::Key_Shift)

@@ -52,7 +52,7 @@ private slots:
         QVERIFY(calendar.Load());
         ShowToolWindow(&calendar);
         QVERIFY(QTest::qWaitForWindowExposed(&calendar, kLoadedMachineMs));
-        QVERIFY(QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }, kLoadedMachineMs));
+        QVERIFY(QTest::qWaitFor([&] { return test::AfterFirstPaintDone(calendar); }, kLoadedMachineMs));
         const int tuesday = calendar.state().FirstCell + 3; // 4 November 1997
         calendar.OpenDayEditor(tuesday);
 

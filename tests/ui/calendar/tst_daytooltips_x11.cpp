@@ -71,7 +71,7 @@ private slots:
         QVERIFY(calendar.Load());
         ShowToolWindow(&calendar);
         QVERIFY(QTest::qWaitForWindowActive(&calendar, kLoadedMachineMs));
-        QVERIFY(QTest::qWaitFor([&] { return calendar.txtSchedule != nullptr; }, kLoadedMachineMs));
+        QVERIFY(QTest::qWaitFor([&] { return test::AfterFirstPaintDone(calendar); }, kLoadedMachineMs));
 
         pointerTo(QPoint(0, 0));
         QTest::qWait(200);

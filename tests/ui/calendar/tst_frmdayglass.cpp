@@ -101,6 +101,29 @@ private slots:
         QCOMPARE(calendar->lblThisMonth->font().pointSize(), 12);
     }
 
+    // The editor's controls stay out of memory until a day is first opened;
+    // the double-click that opens it builds them and shows them at once.
+    void editorBuiltByTheFirstOpening()
+    {
+        auto calendar = makeCalendar(At(1997, 10, 15));
+        calendar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
+        QTRY_VERIFY(test::AfterFirstPaintDone(*calendar));
+        QVERIFY(!calendar->txtSchedule);
+        QVERIFY(!calendar->cmdOK);
+
+        QLabel *day5 = calendar->lblDate(calendar->state().FirstCell + 4);
+        QTest::mouseDClick(calendar->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                           day5->geometry().center());
+        QVERIFY(calendar->isEditorOpen());
+        QVERIFY(calendar->txtSchedule);
+        QVERIFY(calendar->txtSchedule->isVisible());
+        QVERIFY(calendar->cmdOK->isVisible());
+        QCOMPARE(calendar->lblTargetDay->text(), QStringLiteral("1997年10月5日の予定"));
+        QCOMPARE(calendar->focusWidget(), calendar->txtSchedule);
+        QVERIFY(calendar->txtSchedule->geometry().right() < calendar->width());
+    }
+
     void japaneseTitleFontRenders()
     {
         auto calendar = makeCalendar(At(1997, 10, 15));
@@ -269,9 +292,10 @@ private slots:
         auto calendar = makeCalendar(At(1997, 10, 20));
         calendar->show();
         QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
-        QTRY_VERIFY(calendar->txtSchedule); // built once the window is up
+        QTRY_VERIFY(test::AfterFirstPaintDone(*calendar));
         QWidget *target = calendar.get();
         if (inNoteField) {
+            calendar->EnsureEditor();
             calendar->txtSchedule->setFocus();
             target = calendar->txtSchedule;
         } else {
@@ -286,7 +310,8 @@ private slots:
         auto calendar = makeCalendar(At(1997, 10, 20));
         calendar->show();
         QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
-        QTRY_VERIFY(calendar->txtSchedule); // built once the window is up
+        QTRY_VERIFY(test::AfterFirstPaintDone(*calendar));
+        calendar->EnsureEditor();
         calendar->txtSchedule->setFocus();
         // The key-down of Shift, then that of the letter with Shift held.
         QTest::keyClick(calendar->txtSchedule, Qt::Key_A, Qt::ShiftModifier);
@@ -518,7 +543,7 @@ private slots:
         auto calendar = makeCalendar(today);
         calendar->show();
         QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
-        QTRY_VERIFY(calendar->txtSchedule); // built once the window is up
+        QTRY_VERIFY(test::AfterFirstPaintDone(*calendar));
         calendar->setFocus();
         if (action == "last")
             press(calendar->lblLastMonth);

@@ -1,6 +1,7 @@
 // The calendar's first paint on a real X server comes before the work that
-// can wait: the editor's controls, the day cells' accessible names and the
-// notes kept from an earlier run are all done after it, and still done.
+// can wait: the day cells' accessible names and the notes kept from an
+// earlier run are done after it, and still done; the editor's controls wait
+// for the first opening, or for a screen reader.
 
 #include "notes/recovery.h"
 #include "support/uitest.h"
@@ -9,6 +10,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 using namespace dayglass;
 
@@ -87,17 +89,56 @@ private slots:
         QCOMPARE(first.firstDayName, QString());
         QCOMPARE(first.messagesShown, 0);
 
-        // Then everything is there, as before.
-        QTRY_VERIFY_WITH_TIMEOUT(calendar.txtSchedule != nullptr, test::kLoadedMachineMs);
-        QCOMPARE(calendar.lblDate(calendar.state().FirstCell)->accessibleName(),
-                 QStringLiteral("1997年11月1日 土曜日"));
+        // Then everything is there, as before; the editor's controls wait for
+        // the first opening.
+        QTRY_COMPARE_WITH_TIMEOUT(calendar.lblDate(calendar.state().FirstCell)->accessibleName(),
+                                  QStringLiteral("1997年11月1日 土曜日"), test::kLoadedMachineMs);
         QTRY_COMPARE_WITH_TIMEOUT(messages, 1, test::kLoadedMachineMs);
         QVERIFY(shown.first().contains(QStringLiteral("前回の予定")));
+        QVERIFY(!calendar.txtSchedule);
         // Paging names the new month at once.
         calendar.ShowNextMonth();
         QCOMPARE(calendar.lblDate(calendar.state().FirstCell)->accessibleName(),
                  QStringLiteral("1997年12月1日 月曜日"));
         calendar.EndSession();
+    }
+
+    // A screen reader finds the editor's controls in the window, whether it
+    // listened before the first paint or starts afterwards.
+    void readerFindsTheEditor_data()
+    {
+        QTest::addColumn<bool>("listensAtStart");
+        QTest::newRow("listening at the first paint") << true;
+        QTest::newRow("starting after it") << false;
+    }
+
+    void readerFindsTheEditor()
+    {
+        QFETCH(bool, listensAtStart);
+        test::ClearStore();
+        Preferences prefs;
+        frmDayglass calendar(prefs, m_home.path("notes"));
+        calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
+        calendar.prompts().message = [](QWidget *, const QString &) {};
+        QVERIFY(calendar.Load());
+        const auto quiet = qScopeGuard([&] {
+            QAccessible::setActive(false);
+            calendar.EndSession();
+        });
+        if (listensAtStart) {
+            QAccessible::setActive(true);
+            ShowToolWindow(&calendar);
+            QTRY_VERIFY_WITH_TIMEOUT(calendar.txtSchedule != nullptr, test::kLoadedMachineMs);
+        } else {
+            ShowToolWindow(&calendar);
+            // No reader names the cells before the window's first paint.
+            QTRY_VERIFY_WITH_TIMEOUT(test::AfterFirstPaintDone(calendar), test::kLoadedMachineMs);
+            QVERIFY(!calendar.txtSchedule);
+            QAccessible::setActive(true);
+            QVERIFY(calendar.txtSchedule);
+        }
+        QVERIFY(calendar.txtSchedule->isVisible());
+        QVERIFY(!calendar.isEditorOpen());
     }
 
     void readerStartingNamesTheCellsAtOnce()

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 using namespace dayglass;
 
 namespace {
@@ -40,6 +42,17 @@ double StrongestContrast(const QImage &image, const QColor &background)
     return strongest;
 }
 
+// The relative luminance of `color` by the sRGB formula itself.
+double SrgbLuminance(const QColor &color)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
 } // namespace
 
 class TestColorScheme : public QObject
@@ -57,6 +70,20 @@ private slots:
     void initTestCase() { m_desktop = QGuiApplication::palette(); }
     void init() { test::ClearStore(); }
     void cleanup() { QApplication::setPalette(m_desktop); }
+
+    // Every colour's luminance is the formula's to the last bit, whether
+    // its channels are 8-bit values or finer ones.
+    void luminanceIsTheSrgbFormula()
+    {
+        for (int v = 0; v <= 255; ++v) {
+            for (const QColor &color : {QColor(v, 0, 0), QColor(0, v, 0), QColor(0, 0, v),
+                                        QColor(v, 255 - v, (v * 7) % 256),
+                                        QColor::fromRgba64(v * 257 + 1, v * 250, 65535 - v)}) {
+                QVERIFY2(RelativeLuminance(color) == SrgbLuminance(color),
+                         qPrintable(color.name(QColor::HexArgb)));
+            }
+        }
+    }
 
     void systemColorOnBackground_data()
     {
