@@ -226,10 +226,11 @@ FileRead ReadFileOnce(const QString &path)
 // How long ago, in milliseconds, `stamp`'s file last changed by the clock
 // the file system stamps with; negative for a time ahead of it. The C
 // library's coarse clock is that clock, and it must be the library's: a
-// process whose time is shifted (a test's fixed day) gets its file times
-// shifted with it, so only the library's clock agrees with them. The
-// kernel's own clock would put every file years in the past, and a month
-// half-written a moment ago would pass as long settled.
+// process whose time is shifted (a test's fixed day) may get its file times
+// shifted with it, as the usual preloaded clock library does by default, and
+// then only the library's clock agrees with them. The kernel's own clock
+// would put every file years in the past, and a month half-written a moment
+// ago would pass as long settled.
 qint64 MillisecondsSinceChange(const FileStamp &stamp)
 {
     struct timespec now {};

@@ -41,6 +41,9 @@ cal=$(window_of $pid Dayglass) || { echo "FAIL: the calendar never showed"; exit
 wait_for "the calendar to paint its month" painted "$cal"
 check "the calendar window is 103 x 117 at 96 dpi" '[[ $(width_of $cal) == 103 ]]'
 check_soon "no taskbar entry" 'xprop -id $cal _NET_WM_STATE | grep -q SKIP_TASKBAR'
+# The work after the first paint runs meanwhile: it must write nothing
+# either, and nothing shows that it has run.
+sleep 0.5
 check "nothing is written at start-up" '[[ ! -e $store ]]'
 shot "$cal" calendar
 

@@ -86,8 +86,8 @@ after_repeats() { sleep 1.5; }
 # Waits until the text being composed shows in the editor: it no longer
 # looks as before the keys (sum $1), and has stopped changing.
 composed() { redrawn "$cal" "$1" 270x117+103+0; }
-# What the editor shows now.
-editor() { look "$cal" 270x117+103+0; }
+# What the editor shows now, its text cursor on and off.
+editor() { looks "$cal" 270x117+103+0; }
 
 november=$(title)
 xdotool key shift

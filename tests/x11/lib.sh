@@ -93,18 +93,36 @@ painted() {
     import -window "$1" -crop 103x15+0+0 +repage -format %c histogram:info: 2>/dev/null |
         grep -qi "#C0C0C0"
 }
-# A sum of what window $1 shows (of the part $2, a geometry, if given).
-look() { import -window "$1" ${2:+-crop "$2" +repage} png:- 2>/dev/null | md5sum; }
-# Waits until window $1 (its part $3, if given) no longer shows the picture
-# summed in $2 (empty: none), then shows the same over three looks: what was
-# clicked or typed into it has been taken and drawn. A blinking text cursor
-# only makes it look again.
+# A sum of what window $1 shows (of the part $2, a geometry, if given); false,
+# printing nothing, when the window cannot be read (gone, or not yet there).
+look() {
+    local sum
+    sum=$(import -window "$1" ${2:+-crop "$2" +repage} png:- 2>/dev/null | md5sum)
+    sum=${sum%% *}
+    [[ $sum != d41d8cd98f00b204e9800998ecf8427e ]] || return 1
+    echo "$sum"
+}
+# Every picture window $1 (its part $2) shows over 1.2 s, the sums joined by
+# spaces: a blinking text cursor shows two in turn, and neither may pass for
+# the drawing of what is typed next.
+looks() {
+    local seen=" " now end
+    end=$((${EPOCHREALTIME//[!0-9]/} + 1200000))
+    while ((${EPOCHREALTIME//[!0-9]/} < end)); do
+        now=$(look "$1" "${2:-}") && [[ $seen != *" $now "* ]] && seen+="$now "
+        sleep 0.05
+    done
+    echo "$seen"
+}
+# Waits until window $1 (its part $3, if given) shows a picture that is none
+# of those summed in $2 (space-separated, from look or looks; empty: none),
+# then shows the same over three looks: what was clicked or typed into it has
+# been taken and drawn. A window that cannot be read never counts as drawn.
 redrawn() {
-    local before=$2 last="" now same=0 end
+    local before=" $2 " last="" now same=0 end
     end=$((${EPOCHREALTIME//[!0-9]/} + $(micros "$wait_limit")))
     while ((${EPOCHREALTIME//[!0-9]/} < end)); do
-        now=$(look "$1" "${3:-}")
-        if [[ $now != "$before" && $now == "$last" ]]; then
+        if now=$(look "$1" "${3:-}") && [[ $before != *" $now "* && $now == "$last" ]]; then
             same=$((same + 1))
             ((same >= 2)) && return 0
         else
@@ -152,7 +170,7 @@ ended() {
 on_fixed_clock() {
     local asan file_times=NO_FAKE_STAT=1
     [[ -n ${DAYGLASS_SHIFT_FILE_TIMES:-} ]] && file_times=DAYGLASS_SHIFT_FILE_TIMES=1
-    asan=$(ldd "$1" | awk '/libasan/ { print $3 }')
+    asan=$(ldd "$1" 2>/dev/null | awk '/libasan/ { print $3 }') || true
     exec env -u NO_FAKE_STAT LD_PRELOAD="${asan:+$asan }/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1" \
         FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 "$file_times" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"

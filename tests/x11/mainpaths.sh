@@ -30,7 +30,7 @@ limit_of() {
         sway:"stay-on-top"*) echo "sway has no topmost band and drops the state" ;;
         # sway gives every floating window at least floating_minimum_size.
         sway:"the date bar is 105 x 13"*) echo "sway's minimum floating size is 75 x 50" ;;
-        # mutter (Wayland) moves a window with their own pointer, which the
+        # mutter (Wayland) moves a window with its own pointer, which the
         # test's input (XTest, inside XWayland) never moves: not seen here.
         mutter-wayland:drag:*)
             echo "not testable: the compositor's pointer does not follow XTest input" ;;

@@ -133,7 +133,7 @@ check "a second start leaves them alone too" own_files_there
 start_at 100 || exit 1
 xdotool mousemove --sync --window "$cal" 52 82 click --repeat 2 --delay 80 1
 wait_width "$cal" 373 || fail "the editor did not open"
-empty=$(look "$cal")
+empty=$(looks "$cal")
 xdotool type --delay 20 "kept elsewhere"
 # Before the folder goes and the signal comes: the note holds all that was typed.
 redrawn "$cal" "$empty"

@@ -26,7 +26,7 @@ import -window "$cal" "$out/calendar-$scale.png"
 # shellcheck disable=SC2046
 xdotool mousemove --sync --window "$cal" $(at 52 82) click --repeat 2 --delay 80 1
 wait_for "the editor to open" scaled_width 373
-empty=$(look "$cal")
+empty=$(looks "$cal")
 xdotool type --delay 20 "dentist at 10"
 redrawn "$cal" "$empty"
 import -window "$cal" "$out/editor-$scale.png"

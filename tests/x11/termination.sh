@@ -32,7 +32,7 @@ start_typing() {
     done
     [[ $(width_of "$cal") == 373 ]] || fail "the editor did not open"
     local empty
-    empty=$(look "$cal")
+    empty=$(looks "$cal")
     xdotool type --delay 20 "$1"
     # Before any signal: the note holds all that was typed.
     redrawn "$cal" "$empty"
