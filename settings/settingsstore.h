@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayglass/preferences.h"
+#include "settings/twipspoint.h"
 
 #include <QString>
 
@@ -57,13 +58,8 @@ bool WritePreferences(const Preferences &prefs);
 // "DoubleBoot" alone (settings dialog OK). Returns false if it was not written.
 bool WriteDoubleBoot(bool doubleBoot);
 
-// A window position in twips, "Left"/"Top" or "MinLeft"/"MinTop" of
-// "WindowSize"; absent or unconvertible keys take the given defaults.
-struct TwipsPoint
-{
-    float x = 0;
-    float y = 0;
-};
+// A window position, "Left"/"Top" or "MinLeft"/"MinTop" of "WindowSize";
+// absent or unconvertible keys take the given defaults.
 enum class StoredWindow
 {
     Calendar,

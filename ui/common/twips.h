@@ -4,7 +4,7 @@
 // the inch, and turned into pixels through the screen's logical DPI: 15 twips
 // a pixel at 96 dpi, so high-DPI screens get the same physical size.
 
-#include "settings/settingsstore.h"
+#include "settings/twipspoint.h"
 
 #include <QPoint>
 #include <QRect>

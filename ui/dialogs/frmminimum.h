@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dayglass/preferences.h"
-#include "settings/settingsstore.h"
+#include "settings/twipspoint.h"
 #include "ui/common/windowdragger.h"
 
 #include <QSizeF>

@@ -4,6 +4,7 @@
 // for the first opening, or for a screen reader.
 
 #include "notes/recovery.h"
+#include "support/calendartest.h"
 #include "support/uitest.h"
 #include "ui/calendar/frmdayglass.h"
 
@@ -116,11 +117,10 @@ private slots:
     {
         QFETCH(bool, listensAtStart);
         test::ClearStore();
-        Preferences prefs;
-        frmDayglass calendar(prefs, m_home.path("notes"));
-        calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
-        calendar.prompts().message = [](QWidget *, const QString &) {};
-        QVERIFY(calendar.Load());
+        test::CalendarFixture fixture;
+        const auto loaded = fixture.load(m_home.path("notes"), test::At(1997, 11, 20));
+        QVERIFY(loaded);
+        frmDayglass &calendar = *loaded;
         const auto quiet = qScopeGuard([&] {
             QAccessible::setActive(false);
             calendar.EndSession();
@@ -144,11 +144,10 @@ private slots:
     void readerStartingNamesTheCellsAtOnce()
     {
         test::ClearStore();
-        Preferences prefs;
-        frmDayglass calendar(prefs, m_home.path("notes"));
-        calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
-        calendar.prompts().message = [](QWidget *, const QString &) {};
-        QVERIFY(calendar.Load());
+        test::CalendarFixture fixture;
+        const auto loaded = fixture.load(m_home.path("notes"), test::At(1997, 11, 20));
+        QVERIFY(loaded);
+        frmDayglass &calendar = *loaded;
         QLabel *first = calendar.lblDate(calendar.state().FirstCell);
         QCOMPARE(first->accessibleName(), QString());
         // A screen reader starts listening before the window was painted.
