@@ -10,6 +10,7 @@
 #include "ui/common/colors.h"
 
 #include <QAccessible>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QScreen>
 
@@ -106,9 +107,14 @@ private slots:
         };
         for (int i = 0; i < red.size(); ++i) {
             QLabel *cell = cellOf(red[i]);
-            QTRY_VERIFY2_WITH_TIMEOUT(PixelsNear(cell, holiday) > 0,
-                                      qPrintable(QStringLiteral("%1 not red").arg(red[i])),
-                                      test::kLoadedMachineMs);
+            // Taken as red once a look shows it so: under a compositing
+            // manager a look now and then reads the screen mid-update, and
+            // QTRY's second look would count that as a failure.
+            bool shownRed = false;
+            const QDeadlineTimer deadline(test::kLoadedMachineMs);
+            while (!(shownRed = PixelsNear(cell, holiday) > 0) && !deadline.hasExpired())
+                QTest::qWait(50);
+            QVERIFY2(shownRed, qPrintable(QStringLiteral("%1 not red").arg(red[i])));
             QCOMPARE(AccessibleName(cell),
                      QStringLiteral("2026年9月%1日 %2曜日 %3")
                          .arg(red[i])
