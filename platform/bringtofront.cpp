@@ -68,11 +68,7 @@ private:
         xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         if (!screen)
             return;
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = m_id;
-        message.type = m_active;
+        xcb_client_message_event_t message = WindowManagerRequest(m_id, m_active);
         message.data.data32[0] = 2; // from a pager: the user asked for it
         message.data.data32[1] = time;
         message.data.data32[2] = XCB_WINDOW_NONE;

@@ -42,6 +42,16 @@ xcb_atom_t X11InternAtom(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+xcb_client_message_event_t WindowManagerRequest(xcb_window_t window, xcb_atom_t type)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    return event;
+}
+
 void SendToRootWindow(xcb_connection_t *connection, xcb_window_t root,
                       const xcb_client_message_event_t &event)
 {

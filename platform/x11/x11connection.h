@@ -27,6 +27,10 @@ namespace dayglass {
 // when it does not answer.
 xcb_atom_t X11InternAtom(xcb_connection_t *connection, const char *name);
 
+// A client message to the window manager about `window`, of `type`, with its
+// data left zero for the caller to fill.
+xcb_client_message_event_t WindowManagerRequest(xcb_window_t window, xcb_atom_t type);
+
 // Sends `event` to the root window `root` as the window manager expects a
 // client's request (EWMH: substructure redirect and notify), and flushes.
 void SendToRootWindow(xcb_connection_t *connection, xcb_window_t root,

@@ -125,11 +125,8 @@ std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
         return std::nullopt;
     // What a manager wrote for an earlier map may no longer hold.
     xcb_delete_property(connection, id, extents);
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = X11InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_client_message_event_t event =
+        WindowManagerRequest(id, X11InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS"));
     const auto ask = [&] { SendToRootWindow(connection, reply->root, event); };
     // The manager answers with a property of the window. Each look is a
     // round trip.

@@ -138,11 +138,7 @@ void RequestStayOnTop(const QWidget *window, bool on)
         xcb_get_geometry_reply(connection, geometry, nullptr), &free);
     if (!reply)
         return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = Atom(connection, "_NET_WM_STATE");
+    xcb_client_message_event_t event = WindowManagerRequest(id, Atom(connection, "_NET_WM_STATE"));
     event.data.data32[0] = on ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
     event.data.data32[1] = Atom(connection, "_NET_WM_STATE_ABOVE");
     event.data.data32[3] = 1; // asked by an application
@@ -430,11 +426,7 @@ bool StartX11Move(QWidget *window, const QPoint &pressGlobal)
     if (!reply || !WindowManagerSupports(connection, reply->root, moveResize))
         return false;
     const qreal ratio = window->devicePixelRatioF();
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = moveResize;
+    xcb_client_message_event_t event = WindowManagerRequest(id, moveResize);
     event.data.data32[0] = static_cast<uint32_t>(qRound(pressGlobal.x() * ratio));
     event.data.data32[1] = static_cast<uint32_t>(qRound(pressGlobal.y() * ratio));
     event.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
