@@ -26,10 +26,11 @@ NotesSave FailedSave(const QString &path, const QString &reason)
 
 } // namespace
 
-DayEditor::DayEditor(QString notesDirectory, std::optional<qint64> previousStart)
-    : m_directory(std::move(notesDirectory))
+DayEditor::DayEditor(QString notesDirectory) : m_directory(std::move(notesDirectory)) {}
+
+int DayEditor::RemoveLeftovers(std::optional<qint64> previousStart) const
 {
-    RemoveLeftoverSaves(m_directory, previousStart);
+    return RemoveLeftoverSaves(m_directory, previousStart);
 }
 
 QString DayEditor::KeepBothNotes(const QString &typed, const QString &other)

@@ -9,9 +9,13 @@ namespace dayglass {
 class DayEditor
 {
 public:
-    // Clears what saves killed halfway left in `notesDirectory`;
-    // `previousStart` is RecordStart()'s, for the files of earlier versions.
-    explicit DayEditor(QString notesDirectory, std::optional<qint64> previousStart = std::nullopt);
+    explicit DayEditor(QString notesDirectory);
+
+    // Clears what saves killed halfway left in the notes folder (see
+    // RemoveLeftoverSaves); `previousStart` is RecordStart()'s, for the files
+    // of earlier versions. Safe at any time: saves write under the folder's
+    // lock, which the sweep holds.
+    int RemoveLeftovers(std::optional<qint64> previousStart = std::nullopt) const;
 
     // Where the window's left edge goes when the editor opens: if the widened
     // window would leave the screen, SavedLeft takes the current left edge and

@@ -540,7 +540,7 @@ void TestDayEditor::leftoverSavesRemovedAtStart()
         std::optional<NotesFolderLock> other;
         if (otherCopySaving)
             other.emplace(m_dir->path(), 0);
-        DayEditor editor(m_dir->path(), lastStart);
+        DayEditor(m_dir->path()).RemoveLeftovers(lastStart);
     }
     if (holder > 0) {
         ::kill(holder, SIGKILL);
@@ -581,7 +581,7 @@ void TestDayEditor::killedSavesLeaveNothingAfterStart()
         QVERIFY(load.Ok);
         QCOMPARE(load.Notes(31), big(31));
         QVERIFY(load.Notes(1).startsWith(big(1)));
-        DayEditor nextStart(m_dir->path());
+        DayEditor(m_dir->path()).RemoveLeftovers();
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"199711.dat"});
     }
     QVERIFY2(leftovers > 0, qPrintable(QString("none of %1 kills came inside a save").arg(kill)));

@@ -115,6 +115,8 @@ own=(199711.dat.BackUp 199711.dat.bakOld 199711.dat.MyCopy 199711.dat.oldVer
 for name in "${own[@]}"; do echo "mine" > "$notes/$name"; touch -d "-1 day" "$notes/$name"; done
 echo '"half' > "$notes/.199711.dat.dayglass-Ab3xY9"
 start_at 100 || exit 1
+# The start clears the folder once its window has painted.
+wait_for "the start to clear what a killed save left" test ! -e "$notes/.199711.dat.dayglass-Ab3xY9"
 kill -TERM $pid
 ended $pid
 own_files_there() {
@@ -124,7 +126,9 @@ own_files_there() {
 check "a start leaves the user's files beside the month alone" own_files_there
 check "a start removes what a killed save left" '[[ ! -e $notes/.199711.dat.dayglass-Ab3xY9 ]]'
 # A second start, now that the first one is on record: still nothing of theirs goes.
+echo '"half' > "$notes/.199711.dat.dayglass-Cd4zW8"
 start_at 100 || exit 1
+wait_for "the second start to sweep the folder" test ! -e "$notes/.199711.dat.dayglass-Cd4zW8"
 kill -TERM $pid
 ended $pid
 check "a second start leaves them alone too" own_files_there

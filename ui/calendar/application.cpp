@@ -43,10 +43,15 @@ void PrepareApplication()
     // A window made native (a dialog over the calendar, the calendar's own
     // stay-on-top) must not turn the calendar's 45 labels into X windows.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    QApplication::setWindowIcon(ProgramIcon());
     InstallQtTranslation();
     InstallFonts();
     WatchForReaders();
+}
+
+void InstallProgramIcon()
+{
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(ProgramIcon());
 }
 
 } // namespace dayglass

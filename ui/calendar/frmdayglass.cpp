@@ -1,10 +1,12 @@
 #include "ui/calendar/frmdayglass.h"
 
+#include "notes/notesfolder.h"
 #include "platform/busywait.h"
 #include "platform/platform.h"
 #include "platform/singleinstance.h"
 #include "settings/settingsstore.h"
 #include "ui/calendar/accessiblenames.h"
+#include "ui/calendar/application.h"
 #include "ui/calendar/daytooltips.h"
 #include "ui/calendar/firstpaint.h"
 #include "ui/calendar/noteedit.h"
@@ -36,10 +38,10 @@ const QString kUncheckedMessage =
 frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWidget *parent)
     : QWidget(parent),
       m_prefs(prefs),
+      m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory),
       // Only the program's own start is one to count: a window given its
       // folder (a test) leaves the record of starts alone.
-      m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory,
-               notesDirectory.isEmpty() ? RecordStart() : std::nullopt),
+      m_recordsStarts(notesDirectory.isEmpty()),
       m_clock(&Now)
 {
     setWindowTitle(QStringLiteral("Dayglass"));
@@ -328,6 +330,12 @@ void frmDayglass::afterFirstPaint()
 {
     if (m_unloaded)
         return;
+    // The record of starts is written through to the disk and the sweep
+    // reads the notes folder: neither holds up the window. The sweep may
+    // come after a save of this copy's, as it holds the lock saves write
+    // under. A copy that hands over to the one running never shows, so it
+    // neither sweeps nor counts as a start.
+    m_editor.RemoveLeftovers(m_recordsStarts ? RecordStart() : std::nullopt);
     NameDayCells();
     // The editor's controls wait for the first opening, which then only
     // builds them: the faces they show Japanese in are looked up now. A
@@ -337,6 +345,7 @@ void frmDayglass::afterFirstPaint()
         EnsureEditor();
     else if (!txtSchedule)
         EditorPane::prepareFonts();
+    InstallProgramIcon();
     // The window icon's bitmaps went through Qt's pixmap cache, which trims
     // itself on a half-minute timer while it holds anything: emptied now, it
     // leaves the idle program asleep.

@@ -10,7 +10,6 @@
 #include "ui/common/twips.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -73,7 +72,6 @@ frmCustomize::frmCustomize(QWidget *calendar, Preferences &prefs, ColorChooser c
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("設定"));
-    setWindowIcon(QApplication::windowIcon());
     setModal(true);
     // The native window first, so the twips below use the screen the dialog
     // will really be on.

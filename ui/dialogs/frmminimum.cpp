@@ -6,7 +6,6 @@
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,7 +27,6 @@ frmMinimum::frmMinimum(const Preferences &prefs, QWidget *calendar,
     setAttribute(Qt::WA_DeleteOnClose);
     MakeToolWindow(this);
     setWindowTitle(QString());
-    setWindowIcon(QApplication::windowIcon());
     setFixedSize(TwipsRect(0, 0, kBarWidth, kBarHeight, ScreenOf(this)).size());
     createLabel();
 

@@ -1,5 +1,5 @@
 // What PrepareApplication sets up for every window: Qt's own texts in
-// Japanese, the names the desktop knows the program by, and its icon.
+// Japanese and the names the desktop knows the program by.
 
 #include "support/uitest.h"
 

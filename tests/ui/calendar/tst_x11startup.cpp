@@ -1,7 +1,8 @@
 // The calendar's first paint on a real X server comes before the work that
-// can wait: the day cells' accessible names and the notes kept from an
-// earlier run are done after it, and still done; the editor's controls wait
-// for the first opening, or for a screen reader.
+// can wait: the day cells' accessible names, the notes kept from an earlier
+// run, the sweep of the notes folder and the program icon are done after it,
+// and still done; the editor's controls wait for the first opening, or for a
+// screen reader.
 
 #include "notes/recovery.h"
 #include "support/calendartest.h"
@@ -27,6 +28,9 @@ public:
     }
     bool seen = false;
     bool editorBuilt = false;
+    bool iconOn = false;
+    bool leftoverThere = false;
+    QString leftover;
     QString firstDayName;
     int messagesShown = 0;
     int *messages = nullptr;
@@ -37,6 +41,8 @@ protected:
         if (event->type() == QEvent::Paint && !seen) {
             seen = true;
             editorBuilt = m_calendar->txtSchedule != nullptr;
+            iconOn = !QApplication::windowIcon().isNull();
+            leftoverThere = QFileInfo::exists(leftover);
             firstDayName = m_calendar->lblDate(m_calendar->state().FirstCell)->accessibleName();
             messagesShown = messages ? *messages : 0;
         }
@@ -72,6 +78,13 @@ private slots:
         QVERIFY(!KeepRecoveredNote(kept, MakeDate(1997, 11, 3), QStringLiteral("前回の予定"))
                      .isEmpty());
 
+        // What a save killed halfway left in the notes folder.
+        const QString leftover = m_home.path("notes") + QStringLiteral("/.199711.dat.dayglass-Ab3xY9");
+        QVERIFY(QDir().mkpath(m_home.path("notes")));
+        QFile half(leftover);
+        QVERIFY(half.open(QIODevice::WriteOnly) && half.write("\"half") == 5);
+        half.close();
+
         Preferences prefs;
         frmDayglass calendar(prefs, m_home.path("notes"));
         calendar.setClock([] { return MakeDate(1997, 11, 20) + 0.5; });
@@ -83,12 +96,16 @@ private slots:
         };
         FirstPaint first(&calendar);
         first.messages = &messages;
+        first.leftover = leftover;
         QVERIFY(calendar.Load());
         ShowToolWindow(&calendar);
         QTRY_VERIFY_WITH_TIMEOUT(first.seen, test::kLoadedMachineMs);
         QVERIFY(!first.editorBuilt);
         QCOMPARE(first.firstDayName, QString());
         QCOMPARE(first.messagesShown, 0);
+        // This is the run's first calendar: no window had the icon yet.
+        QVERIFY(!first.iconOn);
+        QVERIFY(first.leftoverThere);
 
         // Then everything is there, as before; the editor's controls wait for
         // the first opening.
@@ -97,6 +114,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(messages, 1, test::kLoadedMachineMs);
         QVERIFY(shown.first().contains(QStringLiteral("前回の予定")));
         QVERIFY(!calendar.txtSchedule);
+        QVERIFY(!QFileInfo::exists(leftover));
+        // The window manager is given the icon of the shown window.
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(test::XProp(&calendar, QStringLiteral("_NET_WM_ICON"))
+                                     .startsWith(QStringLiteral("_NET_WM_ICON(CARDINAL) = ")),
+                                 test::kLoadedMachineMs);
         // Paging names the new month at once.
         calendar.ShowNextMonth();
         QCOMPARE(calendar.lblDate(calendar.state().FirstCell)->accessibleName(),

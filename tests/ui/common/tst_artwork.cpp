@@ -87,8 +87,16 @@ private slots:
         verifySharp(calendar.Image1, TwipsRect(4860, 600, 480, 480, ScreenOf(&calendar)));
     }
 
+    // The calendar puts the program icon on every window once it has painted.
     void windowIcon()
     {
+        test::ClearStore();
+        Preferences prefs;
+        frmDayglass calendar(prefs, m_notes.path());
+        calendar.Load();
+        QVERIFY(test::ShowAndSettle(calendar));
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(calendar.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         const QIcon icon = QApplication::windowIcon();
         for (const int side : {16, 32, 48}) {
             const QPixmap pixmap = icon.pixmap(QSize(side, side), ratio());

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "settings/settingsstore.h"
 #include "support/uitest.h"
+#include "ui/calendar/application.h"
 #include "ui/common/colors.h"
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmminimum.h"
@@ -212,6 +213,8 @@ private slots:
         QVERIFY(bar->windowTitle().isEmpty());
         QVERIFY(bar->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(bar->testAttribute(Qt::WA_DeleteOnClose));
+        // The program's icon, also when it comes after the bar was made.
+        InstallProgramIcon();
         QVERIFY(!bar->windowIcon().isNull());
         QCOMPARE(bar->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         QVERIFY(bar->lblMinimum->font().bold());
