@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -68,6 +69,41 @@ bool Mapped(xcb_connection_t *c, xcb_window_t w, xcb_atom_t pidAtom, long pid, i
             return true;
     }
     return false;
+}
+
+// Waits up to 5 ms for the server to report a window made, mapped or put
+// into a frame, and says whether one was, or the time ran out: a window
+// mapped in a frame before the frame was listened to reports nothing. Each
+// look at the windows costs round trips, which the X server would otherwise
+// spend on the program being started: looking every quarter of a millisecond
+// held up a program by how many round trips it makes itself.
+bool WindowsChanged(xcb_connection_t *c)
+{
+    bool changed = false;
+    const auto take = [&] {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+            const int type = event->response_type & 0x7f;
+            if (type == XCB_CREATE_NOTIFY) {
+                // A frame, or a window of its own: what is mapped inside it
+                // is reported too.
+                const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+                xcb_change_window_attributes(c, reinterpret_cast<xcb_create_notify_event_t *>(event)->window,
+                                             XCB_CW_EVENT_MASK, &mask);
+                xcb_flush(c);
+            }
+            changed |= type == XCB_CREATE_NOTIFY || type == XCB_MAP_NOTIFY ||
+                       type == XCB_REPARENT_NOTIFY;
+            free(event);
+        }
+    };
+    take();
+    if (changed)
+        return true;
+    pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+    if (poll(&fd, 1, 5) <= 0)
+        return true;
+    take();
+    return changed;
 }
 
 long StatusKb(long pid, const char *field)
@@ -133,6 +169,14 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+std::vector<double> Ratios(const std::vector<double> &values, const std::vector<double> &yardstick)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < values.size() && i < yardstick.size(); ++i)
+        ratios.push_back(values[i] / yardstick[i]);
+    return ratios;
+}
+
 std::vector<std::string> Words(const std::string &command)
 {
     std::istringstream in(command);
@@ -164,12 +208,13 @@ bool RunOnce(xcb_connection_t *c, xcb_window_t root, xcb_atom_t pidAtom, Program
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    while (!Mapped(c, root, pidAtom, pid, 2)) {
+    for (bool look = true;; look = WindowsChanged(c)) {
+        if (look && Mapped(c, root, pidAtom, pid, 2))
+            break;
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
             std::fprintf(stderr, "%s ended before it mapped a window\n", argv[0]);
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     program.mappedMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     program.cpuMappedMs.push_back(Total(ThreadsOf(pid)).cpuNs / 1e6);
@@ -219,6 +264,9 @@ int main(int argc, char **argv)
         return 1;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const xcb_atom_t pidAtom = Atom(c, "_NET_WM_PID");
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
 
     std::vector<Program> programs;
     for (int i = 3; i < argc; ++i)
@@ -245,13 +293,21 @@ int main(int argc, char **argv)
                     *std::min_element(p.mappedMs.begin(), p.mappedMs.end()),
                     *std::max_element(p.mappedMs.begin(), p.mappedMs.end()), Median(p.cpuMappedMs),
                     Median(p.cpuSettledMs), Median(p.rssMiB));
-        if (&p != &yardstick)
+        if (&p != &yardstick) {
             std::printf("  against the first: start to mapped %.2fx, CPU by the map %.2fx, "
                         "CPU one second later %.2fx, resident memory %+.2f MiB\n",
                         Median(p.mappedMs) / Median(yardstick.mappedMs),
                         Median(p.cpuMappedMs) / Median(yardstick.cpuMappedMs),
                         Median(p.cpuSettledMs) / Median(yardstick.cpuSettledMs),
                         Median(p.rssMiB) - Median(yardstick.rssMiB));
+            // Each turn's two starts came one after the other, in the same
+            // stretch of the machine: the middle of their ratios is steadier
+            // on a machine whose speed drifts than the ratio of the middles.
+            std::printf("  turn by turn (median of the %d ratios): start to mapped %.2fx, "
+                        "CPU by the map %.2fx\n",
+                        runs, Median(Ratios(p.mappedMs, yardstick.mappedMs)),
+                        Median(Ratios(p.cpuMappedMs, yardstick.cpuMappedMs)));
+        }
     }
     if (idleSeconds > 0)
         for (Program &p : programs) {
