@@ -13,6 +13,9 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <utility>
 
 namespace dayglass {
 namespace {
@@ -67,9 +70,7 @@ Qt::Key HeldAlone(const QKeyEvent &event)
     return Qt::Key_unknown;
 }
 
-} // namespace
-
-RepeatTiming PlatformRepeatTiming()
+RepeatTiming ReadRepeatTiming()
 {
     RepeatTiming timing;
 #ifdef DAYGLASS_HAVE_XLIB
@@ -80,6 +81,20 @@ RepeatTiming PlatformRepeatTiming()
     timing.delayMs = kDefaultDelayMs;
     timing.intervalMs = rate > 0 ? std::max(1, 1000 / rate) : timing.intervalMs;
     return timing;
+}
+
+} // namespace
+
+RepeatTiming PlatformRepeatTiming()
+{
+    // On X11 a reading is a round trip to the server, and every press of
+    // Shift or Ctrl asks: one reading serves the presses of the next second.
+    using Clock = std::chrono::steady_clock;
+    static std::optional<std::pair<Clock::time_point, RepeatTiming>> last;
+    const Clock::time_point now = Clock::now();
+    if (!last || now - last->first >= std::chrono::seconds(1))
+        last.emplace(now, ReadRepeatTiming());
+    return last->second;
 }
 
 Qt::KeyboardModifiers HeldModifiers()

@@ -24,7 +24,8 @@ struct RepeatTiming
 
 // The auto-repeat the platform reports: on X11 the server's keyboard delay
 // and interval (what `xset q` shows); elsewhere the platform's repeat rate,
-// with a delay of 500 ms.
+// with a delay of 500 ms. A reading is used for a second, so a change in the
+// keyboard settings counts from the first key-down a second after it.
 RepeatTiming PlatformRepeatTiming();
 
 // The modifiers held down on the keyboard now. On X11 the server is asked,
@@ -73,8 +74,7 @@ public:
     void stop();
     bool isRepeating() const { return m_held != Qt::Key_unknown; }
 
-    // The timing is read at each key-down that starts the repeats, so a
-    // change in the keyboard settings counts from the next one.
+    // The timing is asked for at each key-down that starts the repeats.
     void setTimingSource(TimingSource source) { m_timing = std::move(source); }
     void setTimer(std::unique_ptr<RepeatTimer> timer);
     void setKeyboardState(KeyboardState state) { m_keyboard = std::move(state); }

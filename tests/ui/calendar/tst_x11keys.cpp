@@ -78,7 +78,8 @@ private slots:
     // A test that failed while holding a key leaves none held for the next.
     void cleanup() { xdotool({"keyup", "shift", "ctrl"}); }
 
-    // The repeat delay and rate are the server's own, read at each press.
+    // The repeat delay and rate are the server's own, read again once the
+    // last reading is a second old.
     void repeatTimingIsTheKeyboards_data()
     {
         QTest::addColumn<QString>("delay");
@@ -96,6 +97,7 @@ private slots:
         QFETCH(int, delayMs);
         QFETCH(int, intervalMs);
         test::Run("xset", {"r", "rate", delay, rate});
+        QTest::qWait(1100);
         const RepeatTiming timing = PlatformRepeatTiming();
         QCOMPARE(timing.delayMs, delayMs);
         QCOMPARE(timing.intervalMs, intervalMs);
