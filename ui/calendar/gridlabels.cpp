@@ -1,5 +1,6 @@
 #include "ui/calendar/gridlabels.h"
 
+#include "ui/calendar/celllabel.h"
 #include "ui/common/colors.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
@@ -17,12 +18,13 @@ constexpr int kHeaderTop = 240;
 constexpr int kShortCell = 26;   // the one cell that is only 165 twips high
 constexpr int kShortCellHeight = 165;
 
-QLabel *MakeLabel(QWidget *parent)
+QLabel *Centred(QLabel *label)
 {
-    auto *label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
+
+QLabel *MakeLabel(QWidget *parent) { return Centred(new QLabel(parent)); }
 
 void SetBackColor(QWidget *widget, OLE_COLOR color, bool opaque, const QPalette &scheme)
 {
@@ -63,9 +65,9 @@ void GridLabels::create(QWidget *window)
     lastMonth = MakeLabel(window);
     nextMonth = MakeLabel(window);
     for (auto &label : m_weekdays)
-        label = MakeLabel(window);
+        label = Centred(new CellLabel(m_pictures, window));
     for (auto &label : m_days)
-        label = MakeLabel(window);
+        label = Centred(new CellLabel(m_pictures, window));
 }
 
 void GridLabels::place(const QScreen *screen)

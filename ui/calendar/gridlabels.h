@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayglass/monthgrid.h"
+#include "ui/calendar/celllabel.h"
 #include "ui/calendar/daylabels.h"
 
 #include <array>
@@ -30,7 +31,8 @@ bool OpensMenu(GridArea area);
 // The calendar's month grid on screen: the title and the two click areas
 // beside it, the seven weekday headers and the 37 day cells, all labels of
 // the window. They are made, placed, painted from a MonthGrid and hit-tested
-// here; the window owns them as its children.
+// here; the window owns them as its children, and the cells share the
+// pictures kept here.
 class GridLabels
 {
 public:
@@ -58,6 +60,7 @@ public:
     QLabel *nextMonth = nullptr;
 
 private:
+    CellPictures m_pictures;
     DayLabels m_days{};
     std::array<QLabel *, MonthGrid::kWeekdayCells> m_weekdays{};
 };
