@@ -25,7 +25,8 @@ struct RepeatTiming
 // The auto-repeat the platform reports: on X11 the server's keyboard delay
 // and interval (what `xset q` shows); elsewhere the platform's repeat rate,
 // with a delay of 500 ms. A reading is used for a second, so a change in the
-// keyboard settings counts from the first key-down a second after it.
+// keyboard settings counts from the first key-down a second after the last
+// reading.
 RepeatTiming PlatformRepeatTiming();
 
 // The modifiers held down on the keyboard now. On X11 the server is asked,

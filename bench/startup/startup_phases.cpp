@@ -1,6 +1,6 @@
 // Where the calendar's start-up goes, step by step, in one process on the
 // display it is given (run it under Xvfb): the application object, the
-// program's preparation (resources, icon, Qt's translation, fonts), the
+// program's preparation (resources, Qt's translation, fonts), the
 // window's construction, Load, and the show up to the end of the first
 // paint; then the work queued for after the first paint, and the first
 // opening of the day editor up to its paint. Wall and CPU time of each step.
@@ -137,10 +137,10 @@ int main(int argc, char *argv[])
     steps.mark("QApplication");
     PrepareApplication();
     steps.mark("PrepareApplication");
-    // Two of its parts once more, on their own (warm now: a first call costs
-    // more).
+    // The program icon, which the calendar puts on after its first paint,
+    // and Qt's translation once more (warm now: a first load costs more).
     const QIcon icon = ProgramIcon();
-    steps.mark("  the program icon again");
+    steps.mark("  the program icon");
     QTranslator translator;
     if (!translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

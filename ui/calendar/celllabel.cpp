@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include <cmath>
+#include <utility>
 
 Q_GUI_EXPORT int qt_defaultDpiY();
 
@@ -13,7 +14,7 @@ namespace dayglass {
 size_t qHash(const CellLook &look, size_t seed)
 {
     return qHashMulti(seed, look.text, look.fore, look.back, look.size.width(),
-                      look.size.height(), look.ratio, look.alignment, look.enabled);
+                      look.size.height(), look.ratio, look.dpi, look.alignment, look.enabled);
 }
 
 const QPixmap *CellPictures::find(const CellLook &look) const
@@ -29,8 +30,8 @@ const QPixmap &CellPictures::keep(const CellLook &look, QPixmap picture)
     return *m_pictures.insert(look, std::move(picture));
 }
 
-CellLabel::CellLabel(CellPictures &pictures, QWidget *parent)
-    : QLabel(parent), m_pictures(pictures)
+CellLabel::CellLabel(std::shared_ptr<CellPictures> pictures, QWidget *parent)
+    : QLabel(parent), m_pictures(std::move(pictures))
 {
     setTextFormat(Qt::PlainText);
 }
@@ -63,11 +64,12 @@ void CellLabel::paintEvent(QPaintEvent *event)
                         back->rgba(),
                         size(),
                         static_cast<int>(scale),
+                        logicalDpiY(),
                         static_cast<int>(alignment()),
                         isEnabled()};
-    const QPixmap *picture = m_pictures.find(look);
+    const QPixmap *picture = m_pictures->find(look);
     if (!picture)
-        picture = &m_pictures.keep(look, draw(*back, look.ratio));
+        picture = &m_pictures->keep(look, draw(*back, look.ratio));
     QPainter painter(this);
     painter.drawPixmap(0, 0, *picture);
 }
@@ -93,7 +95,7 @@ void CellLabel::changeEvent(QEvent *event)
 {
     // The font is not part of a look: every picture goes when it changes.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        m_pictures.clear();
+        m_pictures->clear();
     QLabel::changeEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <memory>
 #include <optional>
 
 namespace dayglass {
@@ -17,6 +18,7 @@ struct CellLook
     QRgb back = 0;
     QSize size;
     int ratio = 1; // device pixels per pixel
+    int dpi = 0;   // the resolution fonts are sized for
     int alignment = 0;
     bool enabled = true;
 
@@ -24,8 +26,9 @@ struct CellLook
 };
 size_t qHash(const CellLook &look, size_t seed = 0);
 
-// The pictures of one calendar's cells. A month shows the numbers 1 to 31 in
-// a few colours, so after a few pages nearly every picture has been drawn.
+// The pictures of one calendar's cells, which each of them holds. A month
+// shows the numbers 1 to 31 in a few colours, so after a few pages nearly
+// every picture has been drawn (115 after a thousand).
 class CellPictures
 {
 public:
@@ -49,7 +52,7 @@ private:
 class CellLabel : public QLabel
 {
 public:
-    CellLabel(CellPictures &pictures, QWidget *parent);
+    CellLabel(std::shared_ptr<CellPictures> pictures, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -60,7 +63,7 @@ private:
     std::optional<QColor> backdrop() const;
     QPixmap draw(const QColor &back, int ratio);
 
-    CellPictures &m_pictures;
+    std::shared_ptr<CellPictures> m_pictures;
 };
 
 } // namespace dayglass

@@ -105,8 +105,11 @@ bool frmDayglass::Load()
     switch (m_singleInstance->start(m_prefs.DoubleBoot)) {
     case SingleInstance::Start::AnotherRuns: return false;
     case SingleInstance::Start::Unchecked:
-        if (m_prefs.DoubleBoot)
+        if (m_prefs.DoubleBoot) {
+            // The box comes before the first paint, which would bring the icon.
+            InstallProgramIcon();
             m_prompts.message(nullptr, kUncheckedMessage.arg(m_singleInstance->errorString()));
+        }
         // Asked to end while the message was open: the exit sequence has run.
         if (m_unloaded)
             return false;

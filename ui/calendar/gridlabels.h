@@ -5,6 +5,7 @@
 #include "ui/calendar/daylabels.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -60,7 +61,7 @@ public:
     QLabel *nextMonth = nullptr;
 
 private:
-    CellPictures m_pictures;
+    std::shared_ptr<CellPictures> m_pictures = std::make_shared<CellPictures>();
     DayLabels m_days{};
     std::array<QLabel *, MonthGrid::kWeekdayCells> m_weekdays{};
 };

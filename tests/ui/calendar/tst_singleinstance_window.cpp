@@ -45,14 +45,22 @@ private slots:
         Preferences prefs;
         frmDayglass calendar(prefs, m_home.path("notes"));
         QStringList messages;
-        calendar.prompts().message = [&](QWidget *, const QString &text) { messages << text; };
+        bool iconOn = false;
+        calendar.prompts().message = [&](QWidget *, const QString &text) {
+            messages << text;
+            // The box comes before the window's first paint, and still has
+            // the program's icon (this row is the run's first start).
+            iconOn = !QApplication::windowIcon().isNull();
+        };
 
         QVERIFY(calendar.Load());
         QCOMPARE(prefs.DoubleBoot, doubleBoot);
         QCOMPARE(messages.size(), doubleBoot ? 1 : 0);
-        if (doubleBoot)
+        if (doubleBoot) {
             QVERIFY2(messages.first().contains(m_home.path("runtime") + "/Dayglass"),
                      qPrintable(messages.first()));
+            QVERIFY(iconOn);
+        }
     }
 };
 

@@ -120,6 +120,7 @@ private slots:
         QFETCH(bool, inNote);
         QFETCH(int, direction);
         test::Run("xset", {"r", "rate", "200", "20"});
+        QTest::qWait(1100); // the last reading of the timing is a second old
         auto calendar = showCalendar();
         QVERIFY(calendar);
         if (inNote) {
