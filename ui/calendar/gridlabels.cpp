@@ -26,6 +26,14 @@ QLabel *Centred(QLabel *label)
 
 QLabel *MakeLabel(QWidget *parent) { return Centred(new QLabel(parent)); }
 
+// A label's place, and its size fixed: a new caption then does not ask the
+// window to lay out its children again, which it has no layout for.
+void Put(QWidget *label, const QRect &rect)
+{
+    label->setFixedSize(rect.size());
+    label->move(rect.topLeft());
+}
+
 void SetBackColor(QWidget *widget, OLE_COLOR color, bool opaque, const QPalette &scheme)
 {
     widget->setAutoFillBackground(opaque);
@@ -72,14 +80,14 @@ void GridLabels::create(QWidget *window)
 
 void GridLabels::place(const QScreen *screen)
 {
-    lastMonth->setGeometry(TwipsRect(0, 0, 255, 255, screen));
-    title->setGeometry(TwipsRect(240, 0, 1095, 225, screen));
-    nextMonth->setGeometry(TwipsRect(1320, 0, 255, 255, screen));
+    Put(lastMonth, TwipsRect(0, 0, 255, 255, screen));
+    Put(title, TwipsRect(240, 0, 1095, 225, screen));
+    Put(nextMonth, TwipsRect(1320, 0, 255, 255, screen));
     for (int i = 1; i <= MonthGrid::kWeekdayCells; ++i)
-        weekday(i)->setGeometry(TwipsRect(kCell * (i - 1), kHeaderTop, kCell, kCell, screen));
+        Put(weekday(i), TwipsRect(kCell * (i - 1), kHeaderTop, kCell, kCell, screen));
     for (int i = 1; i <= MonthGrid::kDayCells; ++i) {
         const int height = i == kShortCell ? kShortCellHeight : kCell;
-        day(i)->setGeometry(TwipsRect(kCell * CellColumn(i), kGridTop + kCell * CellRow(i), kCell,
+        Put(day(i), TwipsRect(kCell * CellColumn(i), kGridTop + kCell * CellRow(i), kCell,
                                       height, screen));
     }
 }
