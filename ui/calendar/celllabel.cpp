@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+// The resolution Qt gives pixmaps (and so the pictures' fonts): exported by
+// Qt's GUI library, though not in its headers.
 Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace dayglass {
