@@ -17,9 +17,9 @@ bool SaveOpenDayAnswering(DayEditor &editor, QString text, const SaveQuestions &
             const ConflictChoice choice = ask.conflict(saved.OtherNote);
             if (choice == ConflictChoice::Cancel)
                 return false;
-            editor.AcceptOtherNote(saved.OtherNote);
+            editor.AcceptOtherNote(saved.OtherNote, saved.OtherRecord);
             if (choice == ConflictChoice::KeepBoth)
-                text = DayEditor::KeepBothNotes(text, saved.OtherNote);
+                text = DayEditor::KeepBothNotes(text, saved.OtherNote, saved.OtherRecord);
             continue;
         }
         const SaveFailure choice = ask.failure(saved.Error);

@@ -1,5 +1,7 @@
 #include "notes/dayeditor.h"
 
+#include "notes/syncedmonth.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -26,16 +28,36 @@ NotesSave FailedSave(const QString &path, const QString &reason)
 
 } // namespace
 
-DayEditor::DayEditor(QString notesDirectory) : m_directory(std::move(notesDirectory)) {}
-
-int DayEditor::RemoveLeftovers(std::optional<qint64> previousStart) const
+DayEditor::DayEditor(QString notesDirectory, QString stateDirectory, std::optional<ThisMachine> machine)
+    : m_directory(std::move(notesDirectory)),
+      m_stateDirectory(std::move(stateDirectory)),
+      m_bases(BaseDirectoryFor(m_directory, m_stateDirectory)),
+      m_machine(std::move(machine))
 {
-    return RemoveLeftoverSaves(m_directory, previousStart);
 }
 
-QString DayEditor::KeepBothNotes(const QString &typed, const QString &other)
+const ThisMachine &DayEditor::Machine() const
 {
-    return typed + QStringLiteral(u"\r\n【ほかで保存された予定】\r\n") + other;
+    if (!m_machine)
+        m_machine = m_stateDirectory.isEmpty() ? TransientMachine() : LoadThisMachine(m_stateDirectory);
+    return *m_machine;
+}
+
+int DayEditor::RemoveLeftovers() const
+{
+    return RemoveLeftoverSaves(m_directory);
+}
+
+QString DayEditor::KeepBothNotes(const QString &typed, const QString &other,
+                                 const std::optional<DayRecord> &otherRecord)
+{
+    return KeepBothTexts(typed, {other, otherRecord});
+}
+
+void DayEditor::AcceptOtherNote(const QString &otherNote, const std::optional<DayRecord> &record)
+{
+    m_opened = {otherNote, record};
+    m_editorBase = otherNote;
 }
 
 std::optional<int> DayEditor::LeftForOpening(int screenWidth, int left, int expandedWidth,
@@ -66,10 +88,13 @@ NotesLoad DayEditor::OpenDay(OleDate shownDate, int day)
     }
     EditDay = day;
     NotesPath = NotesFilePath(m_directory, shownDate);
-    NotesLoad load = ReadDayNotes(NotesPath, m_settle, &m_written).Load;
-    Notes = load.Notes;
-    m_openedNote = Notes(day);
-    m_editorBase = m_openedNote;
+    const SyncedMonth month =
+        ReadSyncedMonth(NotesPath, m_bases, Machine(), m_settle, &m_written, &m_recordsWritten);
+    NotesLoad load = month.Month.Load;
+    Notes = load.Ok ? month.Merged.Month.notes() : DayNotes{};
+    load.Notes = Notes;
+    m_opened = load.Ok ? month.Merged.Month(day) : DayVersion{};
+    m_editorBase = m_opened.Text;
     return load;
 }
 
@@ -96,52 +121,76 @@ NotesSave DayEditor::SaveOpenDay(const QString &text, OnConflict onConflict)
     // A writer outside the program that changes the file between the read
     // and the rename sends the save back to a fresh read.
     for (int round = 0; round < kSaveRounds; ++round) {
-        const NotesRead disk = ReadDayNotes(NotesPath, m_settle, &m_written);
+        const SyncedMonth disk =
+            ReadSyncedMonth(NotesPath, m_bases, Machine(), m_settle, &m_written, &m_recordsWritten);
         // Saving over a file that could not be read would wipe every note in it.
-        if (!disk.Load.Ok) {
+        if (!disk.Month.Load.Ok) {
             NotesSave refused;
             refused.Ok = false;
             refused.Error = QStringLiteral(u"予定ファイル %1 を読み込めないため、上書きしません。\n%2")
-                                .arg(QDir::toNativeSeparators(NotesPath), disk.Load.Error);
+                                .arg(QDir::toNativeSeparators(NotesPath), disk.Month.Load.Error);
             return refused;
         }
-        const std::optional<QString> record = mergedRecord(text, disk.Load.Notes(EditDay), onConflict);
+        VersionedMonth month = disk.Merged.Month;
+        const DayVersion current = month(EditDay);
+        const std::optional<QString> record = mergedRecord(text, current, onConflict);
         if (!record) {
             NotesSave conflict;
             conflict.Ok = false;
             conflict.Conflict = true;
-            conflict.OtherNote = disk.Load.Notes(EditDay);
+            conflict.OtherNote = current.Text;
+            conflict.OtherRecord = current.Record;
             return conflict;
         }
-        DayNotes month = disk.Load.Notes;
-        month(EditDay) = *record;
-        const NotesSave saved = SaveDayNotes(NotesPath, month, &disk);
-        if (saved.Changed)
+        if (*record != current.Text)
+            month(EditDay) = {*record, recordOfSave(*record, current)};
+        const SyncedWrite written = WriteSyncedMonth(disk, month, m_bases);
+        if (written.Save.Changed)
             continue;
-        if (saved.Ok) {
-            m_written = saved.Written;
-            Notes = month;
-            m_openedNote = *record;
+        if (written.Save.Ok) {
+            if (written.MonthWritten) {
+                m_written = written.MonthStamp;
+                m_recordsWritten = written.RecordsStamp;
+            }
+            Notes = month.notes();
+            m_opened = month(EditDay);
             m_editorBase = text;
         }
-        return saved;
+        return written.Save;
     }
     return FailedSave(NotesPath, QStringLiteral(u"ほかのプログラムが書き換え続けています"));
 }
 
-std::optional<QString> DayEditor::mergedRecord(const QString &text, const QString &onDisk,
+DayRecord DayEditor::recordOfSave(const QString &record, const DayVersion &current) const
+{
+    // The new text follows the day as the file has it now, which the save
+    // either replaces (nothing else changed it since the opening) or keeps
+    // beside it; and the day as it was opened, which the field was typed on.
+    DayVersion parent = current;
+    if (parent.Record && m_opened.Record)
+        parent.Record = JoinRecords(*parent.Record, *m_opened.Record, parent.Record->Hash);
+    else if (!parent.Record && m_opened.Text == current.Text)
+        parent.Record = m_opened.Record;
+    const QDateTime now = QDateTime::currentDateTime();
+    return RecordOfEdit(record, parent, {current.Record ? &*current.Record : nullptr,
+                                         m_opened.Record ? &*m_opened.Record : nullptr},
+                        Machine(), now.toOffsetFromUtc(now.offsetFromUtc()));
+}
+
+std::optional<QString> DayEditor::mergedRecord(const QString &text, const DayVersion &current,
                                                OnConflict onConflict) const
 {
+    const QString &onDisk = current.Text;
     // Nothing typed since it was opened or saved: the file's text stands.
     if (text == m_editorBase)
         return onDisk;
-    if (onDisk == text || (onDisk == m_openedNote && m_openedNote == m_editorBase))
+    if (onDisk == text || (onDisk == m_opened.Text && m_opened.Text == m_editorBase))
         return text;
     // Someone else saved this day meanwhile, or a kept pair is in the file
     // that the field does not show: neither text may vanish.
     if (onConflict == OnConflict::Ask)
         return std::nullopt;
-    return KeepBothNotes(text, onDisk);
+    return KeepBothNotes(text, onDisk, current.Record);
 }
 
 } // namespace dayglass

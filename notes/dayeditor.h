@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notes/basecopy.h"
+#include "notes/monthmerge.h"
 #include "notes/notesfile.h"
 
 namespace dayglass {
@@ -9,13 +11,17 @@ namespace dayglass {
 class DayEditor
 {
 public:
-    explicit DayEditor(QString notesDirectory);
+    // What the copy keeps of its own (the bases of the months, basecopy.h,
+    // and this machine's id) is kept in `stateDirectory`, or in memory for
+    // this run when it is empty; `machine`, when given, stands for this
+    // machine.
+    explicit DayEditor(QString notesDirectory, QString stateDirectory = {},
+                       std::optional<ThisMachine> machine = std::nullopt);
 
     // Clears what saves killed halfway left in the notes folder (see
-    // RemoveLeftoverSaves); `previousStart` is RecordStart()'s, for the files
-    // of earlier versions. Safe at any time: saves write under the folder's
+    // RemoveLeftoverSaves). Safe at any time: saves write under the folder's
     // lock, which the sweep holds.
-    int RemoveLeftovers(std::optional<qint64> previousStart = std::nullopt) const;
+    int RemoveLeftovers() const;
 
     // Where the window's left edge goes when the editor opens: if the widened
     // window would leave the screen, SavedLeft takes the current left edge and
@@ -37,9 +43,10 @@ public:
     std::optional<int> TakeSavedLeft();
 
     // Opens `day` (1..31) of the month of `shownDate`: sets EditDay and
-    // NotesPath and loads that month. On a failed load the notes are empty
-    // and the error is returned. A day outside 1..31 changes nothing and
-    // gives Ok false.
+    // NotesPath and loads that month, merged with what this copy last read
+    // or wrote of it (a sync tool may have put an older file back). On a
+    // failed load the notes are empty and the error is returned. A day
+    // outside 1..31 changes nothing and gives Ok false.
     NotesLoad OpenDay(OleDate shownDate, int day);
 
     // The note of the open day (empty before any opening).
@@ -54,25 +61,31 @@ public:
     };
 
     // Puts `text` into the open day and writes the month: under the notes
-    // folder's lock the file is read again as it is now, only the open day's
-    // record is replaced, and the month is written back, so the other days
-    // keep whatever was saved to them meanwhile. The read is one that no
-    // outside writer can have torn, and when the file changed again before
-    // the new one replaced it the save starts over from a fresh read, a few
-    // times at most. When nothing was typed since the day was opened or last
-    // saved, the file's text for it stays. Before any day was opened
-    // (EditDay 0) nothing is written and the result is Ok. While the month's file cannot be read, nothing
-    // is written and the result is Ok false with a reason naming the file;
-    // the next call reads it again.
+    // folder's lock the file is read again as it is now and merged, day by
+    // day, with what this copy last read or wrote of it (monthmerge.h), only
+    // the open day's record is replaced, and the month is written back, so
+    // the other days keep whatever was saved to them meanwhile, here or on
+    // another machine. The read is one that no outside writer can have
+    // torn, and when the file changed again before the new one replaced it
+    // the save starts over from a fresh read, a few times at most. When
+    // nothing was typed since the day was opened or last saved, the file's
+    // text for it stays. A month whose bytes would not change is not
+    // written at all. Before any day was opened (EditDay 0) nothing is
+    // written and the result is Ok. While the month's file cannot be read,
+    // nothing is written and the result is Ok false with a reason naming
+    // the file; the next call reads it again.
     NotesSave SaveOpenDay(const QString &text, OnConflict onConflict = OnConflict::KeepBoth);
 
-    // The user has seen `otherNote` (a conflict's OtherNote) and chose how
-    // to go on: the next save treats it as the note that was opened.
-    void AcceptOtherNote(const QString &otherNote) { m_openedNote = m_editorBase = otherNote; }
+    // The user has seen `otherNote` (a conflict's OtherNote, with its
+    // OtherRecord) and chose how to go on: the next save treats it as the
+    // note that was opened.
+    void AcceptOtherNote(const QString &otherNote, const std::optional<DayRecord> &record = std::nullopt);
 
     // The record that keeps both texts of a conflict: the typed one, a
-    // heading line, then the one found in the file.
-    static QString KeepBothNotes(const QString &typed, const QString &other);
+    // heading line that says where the other came from (KeptTextHeading),
+    // then the other.
+    static QString KeepBothNotes(const QString &typed, const QString &other,
+                                 const std::optional<DayRecord> &otherRecord = std::nullopt);
 
     int EditDay = 0;
     QString NotesPath;
@@ -84,22 +97,38 @@ public:
 
     // How reads and saves treat a month file another program is writing.
     void SetSettleTimes(const SettleTimes &times) { m_settle = times; }
+    const SettleTimes &Settle() const { return m_settle; }
+
+    // What this copy last read or wrote of each month, and whose edits its
+    // own count as.
+    MonthBases &Bases() { return m_bases; }
+    // Read from the state folder at its first use.
+    const ThisMachine &Machine() const;
+    const QString &StateFolder() const { return m_stateDirectory; }
 
 private:
     // The record a save writes for the open day, given the field's `text`
-    // and the record the file holds now; nullopt when both changed and the
-    // caller asked to be asked.
-    std::optional<QString> mergedRecord(const QString &text, const QString &onDisk,
+    // and the day as the file holds it now; nullopt when both changed and
+    // the caller asked to be asked.
+    std::optional<QString> mergedRecord(const QString &text, const DayVersion &current,
                                         OnConflict onConflict) const;
+    // The day record of `record`, the text a save puts in the open day
+    // where the file has `current`.
+    DayRecord recordOfSave(const QString &record, const DayVersion &current) const;
 
     QString m_directory;
     SettleTimes m_settle;
-    // The month file as the last save here wrote it: read again at once.
+    QString m_stateDirectory;
+    MonthBases m_bases;
+    mutable std::optional<ThisMachine> m_machine;
+    // The month file and its records as the last save here wrote them: read
+    // again at once.
     FileStamp m_written;
+    FileStamp m_recordsWritten;
     // The open day's record as the file held it at the last opening or save,
     // and the field's text that record stands for: the same, except after a
     // save that kept both texts or kept the file's.
-    QString m_openedNote;
+    DayVersion m_opened;
     QString m_editorBase;
 };
 

@@ -24,9 +24,15 @@ inline bool IsAsciiLettersOrDigits(QStringView text)
            });
 }
 
-// What stands between a month's name and the random tail in the name of a
+// What stands between a file's name and the random tail in the name of a
 // save in progress: ".yyyymm.dat.dayglass-XXXXXX".
 inline constexpr QStringView kSaveInProgressMarker = u".dayglass-";
+
+// Six digits and a dot at `from` in `name`: a month's name, "yyyymm.".
+inline bool HasMonthNameAt(QStringView name, qsizetype from)
+{
+    return name.size() >= from + 7 && IsAsciiDigits(name.sliced(from, 6)) && name[from + 6] == u'.';
+}
 
 // "yyyymm.dat" at `from` in `name`, the six digits first.
 inline bool HasMonthFileNameAt(QStringView name, qsizetype from)

@@ -308,6 +308,17 @@ QString SaveInProgressPath(const QString &path)
     return info.dir().filePath(u'.' + info.fileName() + kSaveInProgressMarker.toString() + tail);
 }
 
+// Beside `path` ("yyyymm.dat"), a name for a month another program wrote
+// that a save could not put back: "yyyymm.dayglass-kept-XXXXXX.dat", a
+// conflict copy of the program's own (conflictcopies.h).
+QString KeptAsidePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString random = QFileInfo(SaveInProgressPath(path)).fileName().right(6);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".dayglass-kept-") + random +
+                               u'.' + info.suffix());
+}
+
 bool WriteAll(int fd, const QByteArray &bytes)
 {
     qsizetype written = 0;
@@ -340,7 +351,8 @@ struct WriteResult
 {
     WriteOutcome Outcome = WriteOutcome::Failed;
     QString Reason;
-    bool KeepTemp = false; // the temporary name holds someone else's month
+    bool KeepTemp = false; // the temporary name held someone else's month
+    QString KeptAside;     // where that month is now
     FileStamp Written;     // the month as written, when nothing touched it since
 };
 
@@ -419,9 +431,17 @@ WriteResult SwapInChecked(const QByteArray &temp, const QByteArray &target, cons
             (::usleep(kSecondLookUs), IsFileRead(StampOf(displaced), expected.Stamp)))
             return WriteOutcomeOf(WriteOutcome::Written); // the caller removes the old month at `temp`
         if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+            // What the other program wrote is under the temporary name, which
+            // the next start would sweep away: it goes under a name of its
+            // own, which the merge of conflict copies takes in.
+            const int swapError = errno;
+            const QString aside = KeptAsidePath(targetPath);
+            const bool moved = ::rename(temp.constData(), QFile::encodeName(aside).constData()) == 0;
             WriteResult kept = WriteFailed(QStringLiteral(u"ほかのプログラムが書き換えた内容は %1 に残してあります: %2")
-                                               .arg(DisplayPath(QFile::decodeName(temp)), SystemError(errno)));
+                                               .arg(DisplayPath(moved ? aside : QFile::decodeName(temp)),
+                                                    SystemError(swapError)));
             kept.KeepTemp = true;
+            kept.KeptAside = moved ? aside : QFile::decodeName(temp);
             return kept;
         }
         return WriteOutcomeOf(WriteOutcome::Changed);
@@ -536,7 +556,7 @@ std::optional<DayNotes> DecodeDayNotes(const QByteArray &bytes)
     return SplitRecords(decoded->Text, decoded->Rule);
 }
 
-NotesRead ReadDayNotes(const QString &path, const SettleTimes &times, const FileStamp *known)
+NotesRead ReadNotesFile(const QString &path, const SettleTimes &times, const FileStamp *known)
 {
     NotesRead result;
     const FileRead read = ReadSettledFile(path, times, known);
@@ -545,15 +565,24 @@ NotesRead ReadDayNotes(const QString &path, const SettleTimes &times, const File
         return result;
     }
     if (read.Result == FileRead::Outcome::Missing)
-        return result; // 31 empty notes, and a stamp that says no file
-    const auto notes = DecodeDayNotes(read.Bytes);
+        return result; // a stamp that says no file
+    result.Stamp = read.Stamp;
+    result.Bytes = read.Bytes;
+    return result;
+}
+
+NotesRead ReadDayNotes(const QString &path, const SettleTimes &times, const FileStamp *known)
+{
+    NotesRead result = ReadNotesFile(path, times, known);
+    if (!result.Load.Ok || !result.Stamp.exists)
+        return result; // a missing month reads as 31 empty notes
+    const auto notes = DecodeDayNotes(result.Bytes);
     if (!notes) {
+        result = {};
         result.Load = FailedLoad(path, QStringLiteral(u"CP932 とも UTF-8 とも読めないバイトがあります"));
         return result;
     }
     result.Load.Notes = *notes;
-    result.Stamp = read.Stamp;
-    result.Bytes = read.Bytes;
     return result;
 }
 
@@ -571,6 +600,11 @@ NotesSave SaveDayNotes(const QString &path, const DayNotes &notes, const NotesRe
         return FailedSave(path, QStringLiteral(u"保存すると %1 MiB の上限を超えます（%2 バイト）")
                                     .arg(kMaxNotesFileSize / (1024 * 1024))
                                     .arg(bytes.size()));
+    return SaveNotesFile(path, bytes, expected);
+}
+
+NotesSave SaveNotesFile(const QString &path, const QByteArray &bytes, const NotesRead *expected)
+{
     // A second full attempt: a passing hold on the file (a virus scanner, a
     // sync client) has often let go by then.
     WriteResult result;
@@ -589,7 +623,9 @@ NotesSave SaveDayNotes(const QString &path, const DayNotes &notes, const NotesRe
             return changed;
         }
     }
-    return FailedSave(path, result.Reason);
+    NotesSave failed = FailedSave(path, result.Reason);
+    failed.KeptAside = result.KeptAside;
+    return failed;
 }
 
 } // namespace dayglass

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayglass/dates.h"
+#include "notes/dayrecords.h"
 #include "notes/filestamp.h"
 #include "notes/notesfolder.h"
 
@@ -93,6 +94,12 @@ struct NotesRead
 NotesRead ReadDayNotes(const QString &path, const SettleTimes &times = {},
                        const FileStamp *known = nullptr);
 
+// The bytes of the file at `path` (a month's file, or the records file beside
+// it), read by the same rules as ReadDayNotes but not decoded: Load holds
+// only Ok and Error.
+NotesRead ReadNotesFile(const QString &path, const SettleTimes &times = {},
+                        const FileStamp *known = nullptr);
+
 // ReadDayNotes without the stamp.
 NotesLoad LoadDayNotes(const QString &path);
 
@@ -104,12 +111,16 @@ struct NotesSave
     // and nothing was written (only when the caller asked to be asked).
     bool Conflict = false;
     QString OtherNote;
+    std::optional<DayRecord> OtherRecord; // what is known of OtherNote
     // The file was no longer the one the caller read (SaveDayNotes'
     // `expected`), and nothing was written.
     bool Changed = false;
     // The month as this save left it, when nothing else touched it before
     // it was stamped; !exists otherwise.
     FileStamp Written;
+    // Where another program's month was put when the save could not give it
+    // its place back (a conflict copy of the program's own); empty otherwise.
+    QString KeptAside;
 };
 
 // Writes the month beside the old file (as .<name>.dayglass-XXXXXX), flushes
@@ -122,5 +133,9 @@ struct NotesSave
 // names the file and the reason.
 NotesSave SaveDayNotes(const QString &path, const DayNotes &notes,
                        const NotesRead *expected = nullptr);
+
+// Writes `bytes` as the file at `path` the way SaveDayNotes writes a month.
+NotesSave SaveNotesFile(const QString &path, const QByteArray &bytes,
+                        const NotesRead *expected = nullptr);
 
 } // namespace dayglass

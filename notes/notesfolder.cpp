@@ -9,9 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -106,60 +104,18 @@ NotesFolderLock::~NotesFolderLock()
 
 bool IsSaveInProgressName(const QString &name)
 {
-    // ".yyyymm.dat.dayglass-XXXXXX"
+    // ".yyyymm.dat.dayglass-XXXXXX", ".yyyymm.dayglass.dayglass-XXXXXX"
     const qsizetype marker = kSaveInProgressMarker.size();
-    return name.size() == 1 + 10 + marker + 6 && name.front() == u'.' && HasMonthFileNameAt(name, 1) &&
-           QStringView(name).sliced(11, marker) == kSaveInProgressMarker &&
-           IsAsciiLettersOrDigits(QStringView(name).sliced(11 + marker));
-}
-
-bool IsEarlierSaveInProgressName(const QString &name)
-{
-    // "yyyymm.dat.XXXXXX"
-    if (name.size() != 17 || !HasMonthFileNameAt(name, 0) || name.at(10) != u'.' ||
-        !IsAsciiLettersOrDigits(QStringView(name).sliced(11)))
+    const qsizetype tail = name.size() - 6;
+    if (name.size() < 1 + 10 + marker + 6 || name.front() != u'.' || !HasMonthNameAt(name, 1) ||
+        !IsAsciiLettersOrDigits(QStringView(name).sliced(tail)))
         return false;
-    // Random letters mix cases; "backup", "BACKUP" and "Backup" do not.
-    const QString tail = name.sliced(11);
-    const bool upper = std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.isUpper(); });
-    const bool lower = std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.isLower(); });
-    const bool capitalisedWord = tail.front().isUpper() && tail.sliced(1).isLower();
-    return upper && lower && !capitalisedWord;
+    const QStringView original = QStringView(name).sliced(1, tail - marker - 1);
+    return QStringView(name).sliced(tail - marker, marker) == kSaveInProgressMarker &&
+           (original.sliced(6) == u".dat" || original.sliced(6) == u".dayglass");
 }
 
-namespace {
-
-// Whether some process other than this one has `path` open. A write lease is
-// granted only on a file nobody else has open; where leases are not to be
-// had (some file systems, another user's file) the answer is yes, so the
-// file stays.
-bool IsOpenElsewhere(const QString &path)
-{
-#ifdef F_SETLEASE
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return true;
-    const bool alone = ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
-    if (alone)
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
-    ::close(fd);
-    return !alone;
-#else
-    Q_UNUSED(path);
-    return true;
-#endif
-}
-
-bool IsEarlierLeftover(const QFileInfo &entry, std::optional<qint64> previousStart)
-{
-    return previousStart && IsEarlierSaveInProgressName(entry.fileName()) &&
-           entry.lastModified().toSecsSinceEpoch() >= *previousStart &&
-           !IsOpenElsewhere(entry.filePath());
-}
-
-} // namespace
-
-int RemoveLeftoverSaves(const QString &directory, std::optional<qint64> previousStart)
+int RemoveLeftoverSaves(const QString &directory)
 {
     const QDir dir(directory);
     if (!dir.exists())
@@ -172,9 +128,8 @@ int RemoveLeftoverSaves(const QString &directory, std::optional<qint64> previous
     int removed = 0;
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink())
-            continue;
-        if (!IsSaveInProgressName(entry.fileName()) && !IsEarlierLeftover(entry, previousStart))
+        // Every other file is the user's, whatever its name and age.
+        if (entry.isSymLink() || !IsSaveInProgressName(entry.fileName()))
             continue;
         if (QFile::remove(entry.filePath()))
             ++removed;
@@ -193,24 +148,6 @@ QString StateDirectory()
         state = home + QStringLiteral("/.local/state");
     }
     return state + QStringLiteral("/Dayglass");
-}
-
-std::optional<qint64> RecordStart()
-{
-    const QString folder = StateDirectory();
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return std::nullopt;
-    // The stamp's time is the file system's, the clock the leftovers it is
-    // compared with were stamped by: the program's own clock may be set
-    // elsewhere.
-    QSaveFile stamp(folder + QStringLiteral("/last-start"));
-    const QFileInfo last(stamp.fileName());
-    std::optional<qint64> previous;
-    if (last.isFile() && !last.isSymLink())
-        previous = last.lastModified().toSecsSinceEpoch();
-    if (!stamp.open(QIODevice::WriteOnly) || stamp.write("started\n") < 0 || !stamp.commit())
-        return std::nullopt;
-    return previous;
 }
 
 } // namespace dayglass

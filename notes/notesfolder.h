@@ -39,32 +39,21 @@ private:
 };
 
 // Whether `name` has the form of the file a save writes before renaming it
-// over the month: .yyyymm.dat.dayglass- and six random letters or digits.
+// over the month or its records: ".yyyymm.dat.dayglass-" or
+// ".yyyymm.dayglass.dayglass-", then six random letters or digits. No user,
+// editor or sync tool makes such a name.
 bool IsSaveInProgressName(const QString &name);
 
-// Whether `name` has the form earlier versions gave that file:
-// yyyymm.dat. and six random letters or digits with upper and lower case
-// mixed. A user may well choose such a name ("MyCopy"), so the form alone
-// proves nothing.
-bool IsEarlierSaveInProgressName(const QString &name);
-
 // Removes the half-written files that saves killed before their rename left
-// in `directory`, unless another copy is saving there right now: every file
-// of IsSaveInProgressName, and a file of IsEarlierSaveInProgressName only when
-// it was last written after `previousStart` (seconds since the epoch) and no
-// process has it open. Without a previous start no file of the earlier form
-// is removed. Links and folders are left alone. Returns how many were removed.
-int RemoveLeftoverSaves(const QString &directory, std::optional<qint64> previousStart = std::nullopt);
+// in `directory` (IsSaveInProgressName), unless another copy is saving there
+// right now. Nothing else is removed: a file of the form earlier versions
+// gave those files ("yyyymm.dat.XXXXXX") may be a user's, and stays. Links
+// and folders are left alone. Returns how many were removed.
+int RemoveLeftoverSaves(const QString &directory);
 
 // The per-user folder for what the program keeps about its own runs:
 // $XDG_STATE_HOME/Dayglass, by default ~/.local/state/Dayglass. Empty
 // without a home.
 QString StateDirectory();
-
-// When the program was started before this start (seconds since the
-// epoch, by the file system's clock), the time of a stamp in
-// StateDirectory() that this start then renews. nullopt at the first start,
-// or when the stamp cannot be kept.
-std::optional<qint64> RecordStart();
 
 } // namespace dayglass

@@ -1,4 +1,5 @@
 #include "notes/dayeditor.h"
+#include "notes/notesfolder.h"
 #include "notestest.h"
 
 #include "dayglass/dates.h"
@@ -185,7 +186,8 @@ void TestDayEditor::saveGoesToMonthOpened()
     DayEditor editor(m_dir->path());
     QVERIFY(editor.OpenDay(kOctober1997, 10).Ok);
     QVERIFY(editor.SaveOpenDay(QStringLiteral("x")).Ok);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"199710.dat"});
+    // The month and the records of its days, nothing of November.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), (QStringList{"199710.dat", "199710.dayglass"}));
 }
 
 void TestDayEditor::failedSaveReportedAndTextKept()
@@ -474,34 +476,32 @@ void TestDayEditor::leftoverSavesRemovedAtStart_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("directory");
     QTest::addColumn<bool>("otherCopySaving");
-    QTest::addColumn<int>("writtenSinceLastStart"); // seconds; -1: before it; 0: no last start
-    QTest::addColumn<bool>("openElsewhere");
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("a killed save's file") << ".199711.dat.dayglass-Ab3xY9" << false << false << 0 << false << true;
-    QTest::newRow("lower case only") << ".199711.dat.dayglass-ab3xy9" << false << false << 0 << false << true;
+    QTest::newRow("a killed save's file") << ".199711.dat.dayglass-Ab3xY9" << false << false << true;
+    QTest::newRow("lower case only") << ".199711.dat.dayglass-ab3xy9" << false << false << true;
+    QTest::newRow("a killed save of the day records") << ".199711.dayglass.dayglass-Ab3xY9" << false << false << true;
     QTest::newRow("kept while another copy is saving")
-        << ".199711.dat.dayglass-Ab3xY9" << false << true << 0 << false << false;
-    QTest::newRow("a month file") << "199711.dat" << false << false << 0 << false << false;
-    QTest::newRow("no leading dot") << "199711.dat.dayglass-Ab3xY9" << false << false << 0 << false << false;
-    QTest::newRow("five letters") << ".199711.dat.dayglass-Ab3xY" << false << false << 0 << false << false;
-    QTest::newRow("seven letters") << ".199711.dat.dayglass-Ab3xY9z" << false << false << 0 << false << false;
-    QTest::newRow("not a month") << ".notes.txt.dayglass-Ab3xY9" << false << false << 0 << false << false;
-    QTest::newRow("a folder of that name") << ".199711.dat.dayglass-Ab3xY9" << true << false << 0 << false << false;
+        << ".199711.dat.dayglass-Ab3xY9" << false << true << false;
+    QTest::newRow("a month file") << "199711.dat" << false << false << false;
+    QTest::newRow("a month's day records") << "199711.dayglass" << false << false << false;
+    QTest::newRow("no leading dot") << "199711.dat.dayglass-Ab3xY9" << false << false << false;
+    QTest::newRow("five letters") << ".199711.dat.dayglass-Ab3xY" << false << false << false;
+    QTest::newRow("seven letters") << ".199711.dat.dayglass-Ab3xY9z" << false << false << false;
+    QTest::newRow("not a month") << ".notes.txt.dayglass-Ab3xY9" << false << false << false;
+    QTest::newRow("another extension") << ".199711.txt.dayglass-Ab3xY9" << false << false << false;
+    QTest::newRow("a folder of that name") << ".199711.dat.dayglass-Ab3xY9" << true << false << false;
+    QTest::newRow("a month kept aside by a save") << "199711.dayglass-kept-Ab3xY9.dat" << false << false << false;
+    QTest::newRow("a sync tool's conflict copy")
+        << "199711.sync-conflict-20270103-080440-TGPJPWR.dat" << false << false << false;
 
-    // The form earlier versions wrote: a user may choose such a name too.
-    for (const char *name : {"BackUp", "bakOld", "MyCopy", "oldVer", "v2Copy", "copyA1", "OLDold", "MyNote"}) {
-        const QString file = QStringLiteral("199711.dat.") + QLatin1String(name);
-        QTest::addRow("a user's %s, no last start", name) << file << false << false << 0 << false << false;
-        QTest::addRow("a user's %s, older than the last start", name)
-            << file << false << false << -1 << false << false;
+    // The form earlier versions gave their half-written saves, which a user
+    // may choose too: whatever its age, such a file is the user's.
+    for (const char *name : {"BackUp", "bakOld", "MyCopy", "oldVer", "v2Copy", "copyA1", "OLDold", "MyNote",
+                             "CopyB1", "NewVer", "Ab3xY9", "backup"}) {
+        QTest::addRow("a user's 199711.dat.%s", name)
+            << QStringLiteral("199711.dat.") + QLatin1String(name) << false << false << false;
     }
-    QTest::newRow("earlier form, since the last start") << "199711.dat.Ab3xY9" << false << false << 1 << false << true;
-    QTest::newRow("earlier form, since the last start, open elsewhere")
-        << "199711.dat.Ab3xY9" << false << false << 1 << true << false;
-    QTest::newRow("earlier form, a user's backup") << "199711.dat.backup" << false << false << 1 << false << false;
-    QTest::newRow("earlier form, a user's Backup") << "199711.dat.Backup" << false << false << 1 << false << false;
-    QTest::newRow("earlier form, punctuation") << "199711.dat.Ab-xY9" << false << false << 1 << false << false;
 }
 
 void TestDayEditor::leftoverSavesRemovedAtStart()
@@ -509,44 +509,15 @@ void TestDayEditor::leftoverSavesRemovedAtStart()
     QFETCH(QString, name);
     QFETCH(bool, directory);
     QFETCH(bool, otherCopySaving);
-    QFETCH(int, writtenSinceLastStart);
-    QFETCH(bool, openElsewhere);
     QFETCH(bool, removed);
+    // Made a moment ago, after every earlier start.
     const QString path = m_dir->filePath(name);
     QVERIFY(directory ? QDir().mkdir(path) : WriteBytes(path, "\"half"));
-    std::optional<qint64> lastStart;
-    if (writtenSinceLastStart != 0) {
-        const qint64 written = QFileInfo(path).lastModified().toSecsSinceEpoch();
-        lastStart = written - writtenSinceLastStart * 100;
-    }
-    // Another process holding the file open, as a copy still writing it would.
-    pid_t holder = -1;
-    int ready[2] = {-1, -1};
-    if (openElsewhere) {
-        QVERIFY(::pipe(ready) == 0);
-        holder = ::fork();
-        if (holder == 0) {
-            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-            char c = fd >= 0 ? 'y' : 'n';
-            (void)!::write(ready[1], &c, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char c = 0;
-        QCOMPARE(::read(ready[0], &c, 1), 1);
-        QCOMPARE(c, 'y');
-    }
     {
         std::optional<NotesFolderLock> other;
         if (otherCopySaving)
             other.emplace(m_dir->path(), 0);
-        DayEditor(m_dir->path()).RemoveLeftovers(lastStart);
-    }
-    if (holder > 0) {
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
-        ::close(ready[0]);
-        ::close(ready[1]);
+        DayEditor(m_dir->path()).RemoveLeftovers();
     }
     QCOMPARE(QFileInfo::exists(path), !removed);
 }
@@ -576,13 +547,17 @@ void TestDayEditor::killedSavesLeaveNothingAfterStart()
         ::usleep(static_cast<useconds_t>(2000 + 700 * (kill % 10)));
         ::kill(saver, SIGKILL);
         ::waitpid(saver, nullptr, 0);
-        leftovers += QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size() - 1;
+        const QStringList afterKill = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+        leftovers += static_cast<int>(std::count_if(afterKill.begin(), afterKill.end(), IsSaveInProgressName));
         const NotesLoad load = LoadDayNotes(path);
         QVERIFY(load.Ok);
         QCOMPARE(load.Notes(31), big(31));
         QVERIFY(load.Notes(1).startsWith(big(1)));
         DayEditor(m_dir->path()).RemoveLeftovers();
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"199711.dat"});
+        // The month, and the records of its days once a save came that far.
+        QStringList left = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeOne(QStringLiteral("199711.dayglass"));
+        QCOMPARE(left, QStringList{"199711.dat"});
     }
     QVERIFY2(leftovers > 0, qPrintable(QString("none of %1 kills came inside a save").arg(kill)));
 }

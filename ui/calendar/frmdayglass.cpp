@@ -38,10 +38,11 @@ const QString kUncheckedMessage =
 frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWidget *parent)
     : QWidget(parent),
       m_prefs(prefs),
-      m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory),
-      // Only the program's own start is one to count: a window given its
-      // folder (a test) leaves the record of starts alone.
-      m_recordsStarts(notesDirectory.isEmpty()),
+      // Only the program's own notes folder has bases and a machine id kept
+      // in the state folder: a window given its folder (a test) keeps them
+      // in memory.
+      m_editor(notesDirectory.isEmpty() ? NotesDirectory() : notesDirectory,
+               notesDirectory.isEmpty() ? StateDirectory() : QString()),
       m_clock(&Now)
 {
     setWindowTitle(QStringLiteral("Dayglass"));
@@ -333,12 +334,11 @@ void frmDayglass::afterFirstPaint()
 {
     if (m_unloaded)
         return;
-    // The record of starts is written through to the disk and the sweep
-    // reads the notes folder: neither holds up the window. The sweep may
-    // come after a save of this copy's, as it holds the lock saves write
-    // under. A copy that hands over to the one running never shows, so it
-    // neither sweeps nor counts as a start.
-    m_editor.RemoveLeftovers(m_recordsStarts ? RecordStart() : std::nullopt);
+    // The sweep reads the notes folder: it does not hold up the window. It
+    // may come after a save of this copy's, as it holds the lock saves
+    // write under. A copy that hands over to the one running never shows,
+    // so it does not sweep.
+    m_editor.RemoveLeftovers();
     NameDayCells();
     // The editor's controls wait for the first opening, which then only
     // builds them: the faces they show Japanese in are looked up now. A

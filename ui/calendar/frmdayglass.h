@@ -210,7 +210,6 @@ private:
     CalendarState m_state;
     MonthGrid m_grid;
     DayEditor m_editor;
-    bool m_recordsStarts;
     bool m_editorOpen = false;
     GridLabels m_labels;
     EditorPane m_pane;
