@@ -83,6 +83,9 @@ private slots:
     void killedSavesLeaveNothingAfterStart();
     void readOnlyPortableFolderReportsFailedSave();
 
+    void noWriteWithoutAChange_data();
+    void noWriteWithoutAChange();
+    void baseOutlivesTheRun();
     void saveBeforeAnyOpening();
     void dayOutsideMonthRejected_data();
     void dayOutsideMonthRejected();
@@ -608,6 +611,84 @@ void TestDayEditor::readOnlyPortableFolderReportsFailedSave()
     QCOMPARE(result, 0);
     QCOMPARE(ReadBytes(NotesFilePath(dir, kNovember1997)), before);
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{"199711.dat", "portable"}));
+}
+
+void TestDayEditor::noWriteWithoutAChange_data()
+{
+    QTest::addColumn<bool>("fileThere");  // else a month never saved
+    QTest::addColumn<bool>("withRecords"); // the file has its day records (else an earlier version wrote it)
+    QTest::addColumn<QString>("typed");    // the field's text at OK; null: as opened
+    QTest::addColumn<bool>("openAnother"); // then another day is opened, saving this one first
+
+    QTest::newRow("OK without typing") << true << true << QString() << false;
+    QTest::newRow("OK on a file of an earlier version") << true << false << QString() << false;
+    QTest::newRow("the same text typed again") << true << true << QStringLiteral(u"実家へ") << false;
+    QTest::newRow("opening another day") << true << true << QString() << true;
+    QTest::newRow("OK on an empty day of a month without a file") << false << false << QString() << false;
+    QTest::newRow("another day of a month without a file") << false << false << QString() << true;
+}
+
+void TestDayEditor::noWriteWithoutAChange()
+{
+    QFETCH(bool, fileThere);
+    QFETCH(bool, withRecords);
+    QFETCH(QString, typed);
+    QFETCH(bool, openAnother);
+    const QString path = pathOf(kNovember1997);
+    const QString records = m_dir->filePath(QStringLiteral("199711.dayglass"));
+    if (fileThere) {
+        DayEditor writer(m_dir->path());
+        QVERIFY(writer.OpenDay(kNovember1997, 23).Ok);
+        QVERIFY(writer.SaveOpenDay(QStringLiteral(u"実家へ")).Ok);
+        if (!withRecords)
+            QVERIFY(QFile::remove(records));
+    }
+    const FileStamp month = StampOf(path);
+    const QByteArray bytes = ReadBytes(path);
+    // A sync tool tells a changed file by its time and its inode: a month
+    // written again unchanged would beat another machine's real edit.
+    DayEditor editor(m_dir->path());
+    QVERIFY(editor.OpenDay(kNovember1997, 23).Ok);
+    QVERIFY(editor.SaveOpenDay(typed.isNull() ? editor.OpenNote() : typed).Ok);
+    if (openAnother) {
+        QVERIFY(editor.OpenDay(kNovember1997, 24).Ok);
+        QVERIFY(editor.SaveOpenDay(editor.OpenNote()).Ok);
+    }
+    QCOMPARE(StampOf(path), month);
+    QCOMPARE(ReadBytes(path), bytes);
+    QCOMPARE(QFileInfo::exists(records), withRecords);
+}
+
+void TestDayEditor::baseOutlivesTheRun()
+{
+    // A copy that saved, ended, and starts again after a sync tool put an
+    // older whole month back (another machine's, newer by its time) still
+    // knows its last save and merges it back at the next one.
+    QTemporaryDir state;
+    const QString path = pathOf(kNovember1997);
+    {
+        DayEditor before(m_dir->path(), state.path());
+        QVERIFY(before.OpenDay(kNovember1997, 3).Ok);
+        QVERIFY(before.SaveOpenDay("old").Ok);
+    }
+    const QByteArray older = ReadBytes(path);
+    const QByteArray olderRecords = ReadBytes(m_dir->filePath(QStringLiteral("199711.dayglass")));
+    {
+        DayEditor before(m_dir->path(), state.path());
+        QVERIFY(before.OpenDay(kNovember1997, 3).Ok);
+        QVERIFY(before.SaveOpenDay("my last save").Ok);
+    }
+    QVERIFY(WriteBytes(path, older));
+    QVERIFY(WriteBytes(m_dir->filePath(QStringLiteral("199711.dayglass")), olderRecords));
+
+    DayEditor after(m_dir->path(), state.path());
+    QVERIFY(after.OpenDay(kNovember1997, 4).Ok);
+    QCOMPARE(after.Notes(3), QStringLiteral("my last save"));
+    QVERIFY(after.SaveOpenDay("four").Ok);
+    QCOMPARE(AllDays(LoadDayNotes(path).Notes), AllDays(MonthWith({{3, "my last save"}, {4, "four"}})));
+    // The bases live in the state folder, outside the notes folder.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), (QStringList{"199711.dat", "199711.dayglass"}));
+    QVERIFY(!QDir(state.path()).entryList(QDir::AllDirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 void TestDayEditor::saveBeforeAnyOpening()

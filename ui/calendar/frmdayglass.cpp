@@ -1,6 +1,8 @@
 #include "ui/calendar/frmdayglass.h"
 
+#include "notes/basecopy.h"
 #include "notes/notesfolder.h"
+#include "notes/noteswatcher.h"
 #include "platform/busywait.h"
 #include "platform/platform.h"
 #include "platform/singleinstance.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmapCache>
 #include <QTimer>
@@ -46,6 +49,9 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
       m_clock(&Now)
 {
     setWindowTitle(QStringLiteral("Dayglass"));
+    m_prompts.notice = [this](QWidget *owner, const QString &text) {
+        m_notice = ShowNotice(owner, m_notice, text);
+    };
     MakeToolWindow(this);
     InstallBusyWait();
     m_labels.create(this);
@@ -339,6 +345,8 @@ void frmDayglass::afterFirstPaint()
     // write under. A copy that hands over to the one running never shows,
     // so it does not sweep.
     m_editor.RemoveLeftovers();
+    if (!m_editor.StateFolder().isEmpty())
+        WatchNotesFolder(MergedDirectory(m_editor.StateFolder()));
     NameDayCells();
     // The editor's controls wait for the first opening, which then only
     // builds them: the faces they show Japanese in are looked up now. A
@@ -356,6 +364,19 @@ void frmDayglass::afterFirstPaint()
     // What start-up freed goes back to the system before the program idles.
     ReturnFreedMemory();
     ShowRecoveredNotes();
+}
+
+void frmDayglass::WatchNotesFolder(const QString &mergedDirectory)
+{
+    if (m_notesWatcher)
+        return;
+    m_notesWatcher = new NotesWatcher(m_editor, mergedDirectory, this);
+    connect(m_notesWatcher, &NotesWatcher::merged, this, [this, mergedDirectory](const FolderMerge &merge) {
+        const QString text = MergeNoticeText(merge, mergedDirectory);
+        if (!text.isEmpty() && !m_unloaded)
+            m_prompts.notice(this, text);
+    });
+    m_notesWatcher->start();
 }
 
 } // namespace dayglass

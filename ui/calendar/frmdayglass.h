@@ -19,6 +19,7 @@
 #include <memory>
 
 class QLabel;
+class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -26,6 +27,7 @@ class QTimer;
 namespace dayglass {
 
 class AfterFirstPaint;
+class NotesWatcher;
 class frmCustomize;
 class frmMenu;
 class frmMinimum;
@@ -131,6 +133,9 @@ public:
         MessageBox message;
         SaveFailureBox saveFailure;
         ConflictBox conflict;
+        // What a merge of a sync tool's leftovers did: a box that does not
+        // wait for an answer.
+        MessageBox notice;
     };
     Prompts &prompts() { return m_prompts; }
 
@@ -154,6 +159,12 @@ public:
     // Notes kept from an earlier run that could not save them: each is shown
     // with its date and text, once.
     void ShowRecoveredNotes();
+
+    // Merges what a sync tool left in the notes folder now and whenever it
+    // changes from now on, moving the merged copies to `mergedDirectory`,
+    // and tells the user what it took in. The program's own start does this
+    // after the first paint.
+    void WatchNotesFolder(const QString &mergedDirectory);
 
     // One message that the settings could not be written, naming the file;
     // `lead` says what was lost.
@@ -224,7 +235,7 @@ private:
     KeyboardMenuRequests m_menuRequests;
     Area m_pressArea = Area::Other; // where the last left press landed
     Clock m_clock;
-    Prompts m_prompts{&ShowMessage, &AskAfterFailedSave, &frmDayglass::AskAboutConflict};
+    Prompts m_prompts{&ShowMessage, &AskAfterFailedSave, &frmDayglass::AskAboutConflict, {}};
     QPointer<frmMenu> m_menu;
     QPointer<frmMinimum> m_dateBar;
     bool m_dateBarWritten = true; // the bar's last close wrote its place
@@ -238,6 +249,8 @@ private:
     bool m_sessionCommitted = false; // the session asked to save
     QString m_committedNote;         // the open note as it was then
     DayCellNames m_cellNames;
+    NotesWatcher *m_notesWatcher = nullptr;
+    QPointer<QMessageBox> m_notice; // the notice of a merge, while it shows
 };
 
 } // namespace dayglass

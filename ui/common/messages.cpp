@@ -2,6 +2,7 @@
 
 #include "ui/common/modalbox.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -38,7 +39,73 @@ int AskWithThreeButtons(QWidget *parent, QMessageBox::Icon icon, const QString &
     return 2;
 }
 
+// "202701.dat" -> "2027年1月".
+QString MonthCaption(const QString &month)
+{
+    return QStringLiteral(u"%1年%2月").arg(month.left(4).toInt()).arg(month.mid(4, 2).toInt());
+}
+
+QString DaysCaption(const QString &month, const QList<int> &days)
+{
+    QStringList named;
+    for (const int day : days)
+        named << QStringLiteral(u"%1日").arg(day);
+    return MonthCaption(month) + QStringLiteral(u" ") + named.join(QStringLiteral(u"、"));
+}
+
 } // namespace
+
+QString MergeNoticeText(const FolderMerge &merge, const QString &mergedDirectory)
+{
+    QStringList broughtIn;
+    QStringList keptBoth;
+    QStringList failed;
+    bool copies = false;
+    for (const MonthMergeNote &month : merge.Months) {
+        if (!month.BroughtIn.isEmpty())
+            broughtIn << DaysCaption(month.Month, month.BroughtIn);
+        if (!month.KeptBoth.isEmpty())
+            keptBoth << DaysCaption(month.Month, month.KeptBoth);
+        if (!month.Error.isEmpty())
+            failed << month.Error;
+        copies = copies || !month.Copies.isEmpty();
+    }
+    QStringList parts;
+    if (!broughtIn.isEmpty())
+        parts << QStringLiteral(u"同期ツールが別に残していた、ほかの端末や別の保存の予定を取り込みました。\n") +
+                     broughtIn.join(u'\n');
+    if (!keptBoth.isEmpty())
+        parts << QStringLiteral(u"次の日は、ほかの端末や別の保存と予定が食い違っていたため、両方を残しました。"
+                                u"【】の見出しの下が、もう一方の予定です。\n") +
+                     keptBoth.join(u'\n');
+    if (!failed.isEmpty())
+        parts << QStringLiteral(u"次の月は保存できなかったため、取り込めませんでした。\n") + failed.join(u'\n');
+    if (!merge.Unreadable.isEmpty())
+        parts << QStringLiteral(u"次のファイルは読み込めないため、そのままにしてあります。\n") +
+                     merge.Unreadable.join(u'\n');
+    if (parts.isEmpty())
+        return {};
+    if (copies)
+        parts << QStringLiteral(u"取り込んだファイルは次のフォルダーに移してあります（記録は log.txt）。\n") +
+                     QDir::toNativeSeparators(mergedDirectory);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QMessageBox *ShowNotice(QWidget *parent, QMessageBox *open, const QString &text)
+{
+    if (open && open->isVisible()) {
+        open->setText(open->text() + QStringLiteral("\n\n") + text);
+        return open;
+    }
+    auto *box = new QMessageBox(QMessageBox::Information, kTitle, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->show();
+    return box;
+}
 
 void ShowMessage(QWidget *parent, const QString &text)
 {
