@@ -3,6 +3,7 @@
 #include "notes/conflictcopies.h"
 #include "notes/dayeditor.h"
 #include "notes/notesfolder.h"
+#include "notes/noteswait.h"
 #include "notes/syncedmonth.h"
 
 #include <QDateTime>
@@ -17,6 +18,9 @@ namespace {
 // How often a month is read again when a writer outside the program changed
 // it while it was merged.
 constexpr int kMergeRounds = 4;
+// How long the merge waits for a file another program is writing, the
+// window's drawing held up meanwhile: past it, the merge comes back later.
+constexpr int kSettleLimitMs = 1000;
 
 // The conflict copies beside each month, by the month's file name.
 struct CopiesOfMonth
@@ -63,7 +67,9 @@ QString DayList(const QList<int> &days)
     return parts.join(QStringLiteral(", "));
 }
 
-void AppendToLog(const QString &directory, const MonthMergeNote &note)
+} // namespace
+
+void LogMerge(const QString &directory, const MonthMergeNote &note)
 {
     if (directory.isEmpty() || !QDir().mkpath(directory))
         return;
@@ -83,6 +89,8 @@ void AppendToLog(const QString &directory, const MonthMergeNote &note)
     log.write((line + u'\n').toUtf8());
 }
 
+namespace {
+
 void AddDay(QList<int> &days, int day)
 {
     if (!days.contains(day))
@@ -92,15 +100,20 @@ void AddDay(QList<int> &days, int day)
 // Merges the copies `copies` (month copies read already) into the month at
 // `path`, a few rounds when an outside writer changes it meanwhile.
 MonthMergeNote MergeMonth(DayEditor &editor, const QString &path, const QList<DayNotes> &copies,
-                          const QList<MonthRecords> &records, QStringList &unreadable)
+                          const QList<MonthRecords> &records, const SettleTimes &times, FolderMerge &result)
 {
     MonthMergeNote note;
     note.Month = QFileInfo(path).fileName();
+    QStringList &unreadable = result.Unreadable;
     for (int round = 0; round < kMergeRounds; ++round) {
         note.BroughtIn.clear();
         note.KeptBoth.clear();
         const SyncedMonth synced =
-            ReadSyncedMonth(path, editor.Bases(), editor.Machine(), editor.Settle(), nullptr, nullptr, records);
+            ReadSyncedMonth(path, editor.Bases(), editor.Machine(), times, nullptr, nullptr, records);
+        if (synced.Month.Load.Unsettled) {
+            result.Busy = true;
+            return note;
+        }
         if (!synced.Month.Load.Ok) {
             unreadable << synced.Month.Load.Error;
             note.Error = synced.Month.Load.Error;
@@ -172,6 +185,11 @@ FolderMerge MergeSyncedChanges(DayEditor &editor, const QString &mergedDirectory
         result.Busy = true;
         return result;
     }
+    // Holding the lock, nothing may run a save of this copy's meanwhile,
+    // which would wait for the lock in vain.
+    const SleepingNotesWaits sleeping;
+    SettleTimes times = editor.Settle();
+    times.LimitMs = std::min(times.LimitMs, kSettleLimitMs);
     const QMap<QString, CopiesOfMonth> copies = ConflictCopiesIn(dir);
     QStringList months = copies.keys();
     for (const QString &month : ChangedMonths(editor, dir))
@@ -183,10 +201,13 @@ FolderMerge MergeSyncedChanges(DayEditor &editor, const QString &mergedDirectory
         const CopiesOfMonth found = copies.value(month);
         QList<DayNotes> monthCopies;
         QStringList taken;
+        bool settled = true;
         for (const QString &path : found.MonthCopies) {
-            const NotesRead read = ReadDayNotes(path, editor.Settle());
+            const NotesRead read = ReadDayNotes(path, times);
+            settled = settled && !read.Load.Unsettled;
             if (!read.Load.Ok) {
-                result.Unreadable << read.Load.Error;
+                if (!read.Load.Unsettled)
+                    result.Unreadable << read.Load.Error;
                 continue;
             }
             monthCopies << read.Load.Notes;
@@ -194,12 +215,21 @@ FolderMerge MergeSyncedChanges(DayEditor &editor, const QString &mergedDirectory
         }
         QList<MonthRecords> records;
         for (const QString &path : found.RecordsCopies) {
-            const NotesRead read = ReadNotesFile(path, editor.Settle());
+            const NotesRead read = ReadNotesFile(path, times);
+            settled = settled && !read.Load.Unsettled;
             records << DecodeMonthRecords(read.Bytes);
             if (read.Load.Ok)
                 taken << path;
         }
-        MonthMergeNote note = MergeMonth(editor, dir.filePath(month), monthCopies, records, result.Unreadable);
+        // A copy still being written is merged with its month next time.
+        if (!settled) {
+            result.Busy = true;
+            continue;
+        }
+        const bool busyBefore = result.Busy;
+        MonthMergeNote note = MergeMonth(editor, dir.filePath(month), monthCopies, records, times, result);
+        if (result.Busy && !busyBefore)
+            continue;
         if (note.Error.isEmpty()) {
             for (const QString &path : taken)
                 if (MoveAside(path, mergedDirectory))
@@ -207,7 +237,7 @@ FolderMerge MergeSyncedChanges(DayEditor &editor, const QString &mergedDirectory
         }
         if (!note.Copies.isEmpty() || !note.BroughtIn.isEmpty() || !note.KeptBoth.isEmpty() ||
             !note.Error.isEmpty()) {
-            AppendToLog(mergedDirectory, note);
+            LogMerge(mergedDirectory, note);
             result.Months << note;
         }
     }

@@ -30,7 +30,9 @@ struct FolderMerge
 {
     QList<MonthMergeNote> Months;  // the months the merge wrote or took copies into
     QStringList Unreadable;        // files left where they are, with the reason
-    bool Busy = false;             // another copy is saving there: try again soon
+    // Another copy is saving there, or another program is still writing a
+    // file to merge: try again soon.
+    bool Busy = false;
 
     // Whether anything happened the user is to be told of: days brought in
     // or kept twice, or a file that could not be taken in.
@@ -45,7 +47,11 @@ struct FolderMerge
 // and a line for each month is added to its "log.txt". A copy that cannot be
 // read stays in the notes folder and is named in Unreadable; nothing is moved
 // out for a month that could not be written. Busy when another copy holds
-// the folder's lock.
+// the folder's lock, or a file to merge does not settle within a second. No
+// wait of the merge lets the event loop run.
 FolderMerge MergeSyncedChanges(DayEditor &editor, const QString &mergedDirectory);
+
+// Adds `note`, a merge a save made, to the log in `mergedDirectory`.
+void LogMerge(const QString &mergedDirectory, const MonthMergeNote &note);
 
 } // namespace dayglass

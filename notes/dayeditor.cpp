@@ -148,6 +148,10 @@ NotesSave DayEditor::SaveOpenDay(const QString &text, OnConflict onConflict)
         if (written.Save.Changed)
             continue;
         if (written.Save.Ok) {
+            for (int day = 1; day <= DayNotes::kDays; ++day)
+                if (disk.Merged.How[static_cast<std::size_t>(day - 1)] == DayMerge::KeptBoth &&
+                    written.MonthWritten && !m_keptBoth.contains(day))
+                    m_keptBoth.append(day);
             if (written.MonthWritten) {
                 m_written = written.MonthStamp;
                 m_recordsWritten = written.RecordsStamp;

@@ -76,6 +76,12 @@ public:
     // the file; the next call reads it again.
     NotesSave SaveOpenDay(const QString &text, OnConflict onConflict = OnConflict::KeepBoth);
 
+    // The days of NotesPath's month where a save found that the file and
+    // what this copy last read or wrote of it had gone apart (a sync tool
+    // brought another machine's month) and kept both texts; the list is
+    // emptied by taking it.
+    QList<int> TakeKeptBoth() { return std::exchange(m_keptBoth, {}); }
+
     // The user has seen `otherNote` (a conflict's OtherNote, with its
     // OtherRecord) and chose how to go on: the next save treats it as the
     // note that was opened.
@@ -130,6 +136,7 @@ private:
     // save that kept both texts or kept the file's.
     DayVersion m_opened;
     QString m_editorBase;
+    QList<int> m_keptBoth;
 };
 
 } // namespace dayglass

@@ -132,6 +132,7 @@ struct FileRead
     QByteArray Bytes;
     FileStamp Stamp;
     QString Reason;
+    bool Unsettled = false; // Failed: a writer kept at it for too long
 };
 
 FileRead Failed(const QString &reason)
@@ -288,9 +289,12 @@ FileRead ReadSettledFile(const QString &path, const SettleTimes &times, const Fi
             }
             pause = static_cast<int>(std::clamp<qint64>(quiet - age, 1, times.QuietMs));
         }
-        if (clock.elapsed() >= times.LimitMs)
-            return Failed(QStringLiteral(u"ほかのプログラムが書き込み続けていて、%1 秒たっても書き終わりません")
-                              .arg(times.LimitMs / 1000.0));
+        if (clock.elapsed() >= times.LimitMs) {
+            FileRead unsettled = Failed(QStringLiteral(u"ほかのプログラムが書き込み続けていて、%1 秒たっても書き終わりません")
+                                            .arg(times.LimitMs / 1000.0));
+            unsettled.Unsettled = true;
+            return unsettled;
+        }
         NotesWait(static_cast<int>(std::min<qint64>(pause, times.LimitMs - clock.elapsed() + 1)));
     }
 }
@@ -562,6 +566,7 @@ NotesRead ReadNotesFile(const QString &path, const SettleTimes &times, const Fil
     const FileRead read = ReadSettledFile(path, times, known);
     if (read.Result == FileRead::Outcome::Failed) {
         result.Load = FailedLoad(path, read.Reason);
+        result.Load.Unsettled = read.Unsettled;
         return result;
     }
     if (read.Result == FileRead::Outcome::Missing)

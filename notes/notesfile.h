@@ -50,6 +50,7 @@ struct NotesLoad
     DayNotes Notes;     // all empty unless loaded
     bool Ok = true;     // false: the file exists but could not be read or decoded
     QString Error;      // why, when !Ok
+    bool Unsettled = false; // !Ok because another program is still writing it
 };
 
 // The largest month file read or written; anything bigger is no notes file.

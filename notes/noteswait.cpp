@@ -30,4 +30,11 @@ void NotesWait(int milliseconds)
         QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
+SleepingNotesWaits::SleepingNotesWaits() : m_installed(std::exchange(InstalledWait(), {})) {}
+
+SleepingNotesWaits::~SleepingNotesWaits()
+{
+    InstalledWait() = std::move(m_installed);
+}
+
 } // namespace dayglass

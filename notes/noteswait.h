@@ -17,4 +17,19 @@ void SetNotesWait(NotesWaitFunction wait);
 // Waits `milliseconds` the installed way.
 void NotesWait(int milliseconds);
 
+// While one lives, waits sleep instead, whatever is installed: for work that
+// holds the notes folder's lock and must not let the event loop run a save
+// inside it, which would wait for that same lock.
+class SleepingNotesWaits
+{
+public:
+    SleepingNotesWaits();
+    ~SleepingNotesWaits();
+    SleepingNotesWaits(const SleepingNotesWaits &) = delete;
+    SleepingNotesWaits &operator=(const SleepingNotesWaits &) = delete;
+
+private:
+    NotesWaitFunction m_installed;
+};
+
 } // namespace dayglass

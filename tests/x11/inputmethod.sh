@@ -73,7 +73,6 @@ check_soon "the calendar is the active window" '[[ $(xdotool getactivewindow 2>/
 # manager shows the desktop where the window has not drawn yet.
 check_soon "the calendar has painted its month" \
     'import -window "$cal" -crop 103x15+0+0 +repage -format %c histogram:info: 2>/dev/null | grep -qi "#C0C0C0"'
-width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 # The month title, 1997/11 at the start.
 title() { import -window "$cal" -crop 103x15+0+0 +repage png:- 2>/dev/null | md5sum; }
 # The title is painted in steps: it is whole once it has stopped changing.

@@ -147,6 +147,48 @@ window_of() {
     return 1
 }
 
+# The width of window $1 in pixels; nothing when it cannot be read.
+width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
+# Waits until window $1 is $2 pixels wide; true if it came to be.
+wait_width() {
+    for _ in $(seq "$(polls 0.1)"); do [[ $(width_of "$1") == "$2" ]] && return 0; sleep 0.1; done
+    return 1
+}
+# Opens the day at x,y of calendar window $1 of process $5, types $4 at the
+# end of its note and presses OK(O): true once the editor has closed. A box
+# that comes up instead (the day was saved elsewhere meanwhile, a notice of
+# what a sync tool brought) is answered with its default, 両方残す or OK;
+# `answered` says how many were. When it is false, `save_failed` says why.
+save_note() {
+    local box active
+    answered=0 save_failed=
+    # A move to where the pointer is already would wait 15 s for it to move.
+    xdotool mousemove 0 0
+    xdotool mousemove --sync --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
+    wait_width "$1" 373 || { save_failed="the editor did not open"; return 1; }
+    # The click made the copy the active window; a busy window manager
+    # may say so a little later, and the keys go where it says.
+    for _ in $(seq "$(polls)"); do
+        [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && break
+        sleep 0.05
+    done
+    active=$(xdotool getactivewindow 2>/dev/null)
+    [[ $active == "$1" ]] || {
+        save_failed="the double-click did not make the copy active ($1; active: $active $(xdotool getwindowname "$active" 2>/dev/null) of pid $(xdotool getwindowpid "$active" 2>/dev/null))"
+        return 1
+    }
+    xdotool type --delay 10 "$4"
+    xdotool key alt+o
+    for _ in 1 2 3 4 5; do
+        wait_width "$1" 103 && return 0
+        box=$(xdotool search --all --onlyvisible --pid "$5" 2>/dev/null | grep -v "^$1\$" | tail -n1)
+        [[ -n $box && -n ${DAYGLASS_SHOTS:-} ]] && import -window "$box" "$DAYGLASS_SHOTS/box-$5-$SECONDS.png"
+        [[ -n $box ]] && xdotool windowactivate --sync "$box" key Return 2>/dev/null && answered=$((answered + 1))
+    done
+    save_failed="OK did not close the editor"
+    return 1
+}
+
 # Waits for process $1 to end; true if it did.
 ended() {
     for _ in $(seq "$(polls)"); do
@@ -157,7 +199,7 @@ ended() {
 }
 
 # Starts the program $1 (arguments follow) on the clock of 20 November 1997,
-# 10:00. Start it in the background: it becomes the program, so $! is its
+# 10:00 (or of DAYGLASS_CLOCK, in faketime's form). Start it in the background: it becomes the program, so $! is its
 # pid. A sanitizer build wants its runtime first among the preloaded
 # libraries.
 # The files' times stay as they are (NO_FAKE_STAT): shifted, they differ in
@@ -172,6 +214,6 @@ on_fixed_clock() {
     [[ -n ${DAYGLASS_SHIFT_FILE_TIMES:-} ]] && file_times=DAYGLASS_SHIFT_FILE_TIMES=1
     asan=$(ldd "$1" 2>/dev/null | awk '/libasan/ { print $3 }') || true
     exec env -u NO_FAKE_STAT LD_PRELOAD="${asan:+$asan }/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1" \
-        FAKETIME="@1997-11-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 "$file_times" \
+        FAKETIME="${DAYGLASS_CLOCK:-@1997-11-20 10:00:00}" FAKETIME_DONT_FAKE_MONOTONIC=1 "$file_times" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
 }

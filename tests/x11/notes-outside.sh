@@ -14,56 +14,6 @@ trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
 mkdir -p "$XDG_DATA_HOME/Dayglass"
 notes=$XDG_DATA_HOME/Dayglass
 month=$notes/199711.dat
-width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
-wait_width() { # window, width
-    for _ in $(seq "$(polls 0.1)"); do [[ $(width_of "$1") == "$2" ]] && return 0; sleep 0.1; done
-    return 1
-}
-# Starts a copy on 20 November 1997 at x = $1; sets pid and cal.
-start_at() {
-    on_fixed_clock "$program" 2>>"$home/stderr" &
-    pid=$!
-    cal=$(window_of $pid Dayglass) || { fail "a calendar never showed"; return 1; }
-    xdotool windowmove --sync "$cal" "$1" 100
-    wait_for "the calendar to paint its month" painted "$cal"
-}
-# Opens the day at x,y of window $1, types $4 and presses OK(O). A box that
-# asks about the day (the outside program put an older text of it back) is
-# answered with its default, 両方残す.
-save_note() {
-    local box
-    xdotool mousemove --sync --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
-    wait_width "$1" 373 || { fail "the editor did not open"; return 1; }
-    # The click made the copy the active window; a busy window manager
-    # may say so a little later, and the keys go where it says.
-    for _ in $(seq "$(polls)"); do
-        [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && break
-        sleep 0.05
-    done
-    [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] || {
-        local active
-        active=$(xdotool getactivewindow 2>/dev/null)
-        [[ -n ${DAYGLASS_SHOTS:-} ]] && import -window root "$DAYGLASS_SHOTS/not-active-$SECONDS.png"
-        fail "the double-click did not make the copy active ($1; active: $active $(xdotool getwindowname "$active" 2>/dev/null) of pid $(xdotool getwindowpid "$active" 2>/dev/null), copies $pid_a $pid_b)"
-        return 1
-    }
-    xdotool type --delay 10 "$4"
-    xdotool key alt+o
-    for _ in 1 2 3 4 5; do
-        wait_width "$1" 103 && return 0
-        box=$(xdotool search --all --onlyvisible --pid "$5" 2>/dev/null | grep -v "^$1\$" | tail -n1)
-        [[ -n $box ]] && xdotool windowactivate --sync "$box" key Return 2>/dev/null
-    done
-    fail "OK did not close the editor"
-    [[ -n ${DAYGLASS_SHOTS:-} ]] && import -window root "$DAYGLASS_SHOTS/not-closed-$SECONDS.png"
-    # What the copy was showing, for the log.
-    for box in $(xdotool search --all --onlyvisible --pid "$5" 2>/dev/null); do
-        echo "  window $box: $(xdotool getwindowname "$box" 2>/dev/null) $(width_of "$box")"
-    done
-    tail -n 5 "$home/stderr" | sed 's/^/  stderr: /'
-    return 1
-}
-
 # --- two copies save while an outside program rewrites the month ----------
 python3 "$here/outside_writer.py" --initial > "$month"
 start_at 100 || exit 1
@@ -77,8 +27,8 @@ saves=0
 start=$SECONDS
 while (( (SECONDS - start < 22 || saves < 10) && SECONDS - start < 150 )); do
     # Lower case only: a capital letter would page the calendar by years.
-    save_note "$cal_a" 52 82 "a$saves " "$pid_a" || break
-    save_note "$cal_b" 67 82 "b$saves " "$pid_b" || break
+    save_note "$cal_a" 52 82 "a$saves " "$pid_a" || { note_failure "$cal_a" "$pid_a"; break; }
+    save_note "$cal_b" 67 82 "b$saves " "$pid_b" || { note_failure "$cal_b" "$pid_b"; break; }
     saves=$((saves + 2))
 done
 touch "$home/stop-writer"
@@ -100,8 +50,8 @@ check "days 21-30 are whole in the file" untouched_whole
 # The outside program may have put back an older text of a copy's day (it
 # read the month just before that copy's save): one more save of each, now
 # that it has stopped, shows where each copy's notes go.
-save_note "$cal_a" 52 82 "last-a " "$pid_a"
-save_note "$cal_b" 67 82 "last-b " "$pid_b"
+save_note "$cal_a" 52 82 "last-a " "$pid_a" || note_failure "$cal_a" "$pid_a"
+save_note "$cal_b" 67 82 "last-b " "$pid_b" || note_failure "$cal_b" "$pid_b"
 check "each copy's note is in its own day" \
     '[[ $(record 19) == *last-a* && $(record 20) == *last-b* ]]'
 check "and days 21-30 are still whole" untouched_whole

@@ -15,7 +15,6 @@ touch "$home/usb/portable"
 # No XDG_DATA_HOME: the default per-user folder.
 unset XDG_DATA_HOME
 notes=$home/.local/share/Dayglass
-width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 # Starts the copy at $1 on 20 November 1997 and moves its window to x = $2;
 # sets pid and cal.
 start_at() {

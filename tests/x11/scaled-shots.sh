@@ -18,7 +18,6 @@ at() { awk -v s="$scale" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * s + 0.
 QT_SCALE_FACTOR=$scale "$program" &
 pid=$!
 cal=$(window_of "$pid" Dayglass) || { echo "the calendar never showed" >&2; exit 1; }
-width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 # The width of $1 pixels of the unscaled layout.
 scaled_width() { [[ $(width_of "$cal") == $(awk -v s="$scale" -v w="$1" 'BEGIN { printf "%d", w * s + 0.5 }') ]]; }
 redrawn "$cal" ""

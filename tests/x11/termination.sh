@@ -10,7 +10,6 @@ make_home "${1:?path of the dayglass binary}"
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
 # A fixed day, so the month's file is known: November 1997 (on_fixed_clock).
 store=$XDG_CONFIG_HOME/Dayglass/Dayglass.conf
-width_of() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^WIDTH=//p'; }
 # Waits for process $1 to end; its status goes to $code.
 wait_for_end() {
     if ! ended "$1"; then code=running; return; fi

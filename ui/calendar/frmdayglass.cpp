@@ -370,6 +370,7 @@ void frmDayglass::WatchNotesFolder(const QString &mergedDirectory)
 {
     if (m_notesWatcher)
         return;
+    m_mergedDirectory = mergedDirectory;
     m_notesWatcher = new NotesWatcher(m_editor, mergedDirectory, this);
     connect(m_notesWatcher, &NotesWatcher::merged, this, [this, mergedDirectory](const FolderMerge &merge) {
         const QString text = MergeNoticeText(merge, mergedDirectory);

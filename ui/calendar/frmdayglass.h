@@ -250,6 +250,9 @@ private:
     QString m_committedNote;         // the open note as it was then
     DayCellNames m_cellNames;
     NotesWatcher *m_notesWatcher = nullptr;
+    QString m_mergedDirectory; // where merged copies and the merge log go; empty: no merging
+    // Tells the user of the days the last save kept two texts of.
+    void TellKeptBoth();
     QPointer<QMessageBox> m_notice; // the notice of a merge, while it shows
 };
 

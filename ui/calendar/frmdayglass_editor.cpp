@@ -9,6 +9,7 @@
 #include "ui/common/messages.h"
 #include "ui/common/twips.h"
 
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -53,7 +54,24 @@ bool frmDayglass::saveOpenNote()
         [this](const QString &error) {
             return m_prompts.saveFailure(this, QStringLiteral("予定を保存できませんでした。\n%1").arg(error));
         }};
-    return SaveOpenDayAnswering(m_editor, openNoteText(), ask);
+    const bool goOn = SaveOpenDayAnswering(m_editor, openNoteText(), ask);
+    TellKeptBoth();
+    return goOn;
+}
+
+void frmDayglass::TellKeptBoth()
+{
+    const QList<int> days = m_editor.TakeKeptBoth();
+    if (days.isEmpty() || m_mergedDirectory.isEmpty())
+        return;
+    FolderMerge merge;
+    MonthMergeNote note;
+    note.Month = QFileInfo(m_editor.NotesPath).fileName();
+    note.KeptBoth = days;
+    std::sort(note.KeptBoth.begin(), note.KeptBoth.end());
+    LogMerge(m_mergedDirectory, note);
+    merge.Months << note;
+    m_prompts.notice(this, MergeNoticeText(merge, m_mergedDirectory));
 }
 
 void frmDayglass::OpenDayEditor(int cell)

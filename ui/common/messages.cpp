@@ -3,9 +3,11 @@
 #include "ui/common/modalbox.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 namespace dayglass {
@@ -50,7 +52,7 @@ QString DaysCaption(const QString &month, const QList<int> &days)
     QStringList named;
     for (const int day : days)
         named << QStringLiteral(u"%1日").arg(day);
-    return MonthCaption(month) + QStringLiteral(u" ") + named.join(QStringLiteral(u"、"));
+    return MonthCaption(month) + named.join(QStringLiteral(u"、"));
 }
 
 } // namespace
@@ -103,6 +105,18 @@ QMessageBox *ShowNotice(QWidget *parent, QMessageBox *open, const QString &text)
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Beside the window it tells of, not over it: the calendar stays in
+    // reach while the notice is read.
+    box->adjustSize();
+    if (parent) {
+        const QRect owner = parent->window()->frameGeometry();
+        const QRect screen = parent->window()->screen()->availableGeometry();
+        const int gap = 8;
+        int left = owner.right() + gap;
+        if (left + box->width() > screen.right())
+            left = std::max(screen.left(), owner.left() - gap - box->width());
+        box->move(left, std::clamp(owner.top(), screen.top(), std::max(screen.top(), screen.bottom() - box->height())));
+    }
     box->show();
     return box;
 }
