@@ -1,6 +1,7 @@
 #include "notes/answeredsave.h"
 
 #include "notes/dayeditor.h"
+#include "notes/monthmerge.h"
 #include "notes/recovery.h"
 
 namespace dayglass {
@@ -14,7 +15,8 @@ bool SaveOpenDayAnswering(DayEditor &editor, QString text, const SaveQuestions &
         if (saved.Conflict) {
             // Whatever the choice, the text found in the file has been seen;
             // a newer one found on the next attempt is asked about again.
-            const ConflictChoice choice = ask.conflict(saved.OtherNote);
+            const ConflictChoice choice =
+                ask.conflict(saved.OtherNote, SavedByText({saved.OtherNote, saved.OtherRecord}));
             if (choice == ConflictChoice::Cancel)
                 return false;
             editor.AcceptOtherNote(saved.OtherNote, saved.OtherRecord);

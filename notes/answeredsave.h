@@ -23,8 +23,8 @@ enum class SaveFailure { Retry, Discard, Cancel };
 
 struct SaveQuestions
 {
-    // Asked with the text found in the file.
-    std::function<ConflictChoice(const QString &otherNote)> conflict;
+    // Asked with the text found in the file, and what it is (SavedByText).
+    std::function<ConflictChoice(const QString &otherNote, const QString &origin)> conflict;
     // Asked with the reason the save failed.
     std::function<SaveFailure(const QString &error)> failure;
 };

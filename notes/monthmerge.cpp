@@ -100,12 +100,17 @@ MergedDay MergeDay(const DayVersion &a, const DayVersion &b)
     return {{both, JoinedRecord(a, b, both)}, DayMerge::KeptBoth};
 }
 
+QString SavedByText(const DayVersion &text)
+{
+    if (!text.Record || text.Record->Machine.isEmpty() || !text.Record->SavedAt.isValid())
+        return QStringLiteral(u"もう一方の予定");
+    return QStringLiteral(u"%1 で %2 に保存された予定")
+        .arg(text.Record->Machine, text.Record->SavedAt.toString(QStringLiteral("yyyy/M/d H:mm")));
+}
+
 QString KeptTextHeading(const DayVersion &second)
 {
-    if (!second.Record || second.Record->Machine.isEmpty() || !second.Record->SavedAt.isValid())
-        return QStringLiteral(u"【もう一方の予定】");
-    return QStringLiteral(u"【%1 で %2 に保存された予定】")
-        .arg(second.Record->Machine, second.Record->SavedAt.toString(QStringLiteral("yyyy/M/d H:mm")));
+    return u'【' + SavedByText(second) + u'】';
 }
 
 QString KeepBothTexts(const QString &typed, const DayVersion &other)

@@ -54,8 +54,13 @@ struct MergedDay
 // of it whichever order they come in, except for which one counts as first.
 MergedDay MergeDay(const DayVersion &a, const DayVersion &b);
 
-// The heading the merge puts before the second of two kept texts: who saved
-// it and when, in the saver's own time, when its record says so.
+// What a text is, for the user: who saved it and when, in the saver's own
+// time ("desktop で 2027/1/3 8:04 に保存された予定"), when its record says
+// so; "もう一方の予定" otherwise.
+QString SavedByText(const DayVersion &text);
+
+// The heading the merge puts before the second of two kept texts:
+// SavedByText in 【】.
 QString KeptTextHeading(const DayVersion &second);
 
 // `typed`, then the heading of `other` and its text: what a day holds when

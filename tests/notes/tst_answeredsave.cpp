@@ -101,8 +101,11 @@ void TestAnsweredSave::answersTakeTheirSteps()
     QStringList asked;
     auto answer = [&] { return answers.isEmpty() ? QStringLiteral("none") : answers.takeFirst(); };
     const SaveQuestions ask{
-        [&](const QString &otherNote) {
+        [&](const QString &otherNote, const QString &origin) {
             asked << QStringLiteral("conflict: ") + otherNote;
+            // The other text was written by hand, by no copy of the program.
+            if (origin != QStringLiteral(u"もう一方の予定"))
+                asked << QStringLiteral("origin: ") + origin;
             const QString chosen = answer();
             return chosen == "keep both"   ? ConflictChoice::KeepBoth
                    : chosen == "overwrite" ? ConflictChoice::Overwrite

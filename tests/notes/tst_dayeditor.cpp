@@ -74,6 +74,7 @@ private slots:
     void sameDayChangedElsewhere_data();
     void sameDayChangedElsewhere();
     void askedConflictSavesOnceAccepted();
+    void keptTextNamesItsSaver();
     void keptPairSurvivesTheNextSave();
     void copiesSavingAtOnceLoseNothing();
     void saveWaitsForTheFolderLock();
@@ -381,6 +382,26 @@ void TestDayEditor::askedConflictSavesOnceAccepted()
     // The heading of a kept pair stays in the original format.
     QVERIFY(!EncodeDayNotes(MonthWith({{1, DayEditor::KeepBothNotes(u"予定"_qs, u"別"_qs)}}))
                  .startsWith("\xEF\xBB\xBF"));
+}
+
+void TestDayEditor::keptTextNamesItsSaver()
+{
+    // Another machine's save of the open day, brought by a sync tool: the
+    // question and the kept pair say whose it is, not "saved elsewhere".
+    DayEditor desktop(m_dir->path(), {}, ThisMachine{"aaaaaaaaaa", QStringLiteral("desktop")});
+    DayEditor laptop(m_dir->path(), {}, ThisMachine{"bbbbbbbbbb", QStringLiteral("laptop")});
+    QVERIFY(desktop.OpenDay(kNovember1997, 23).Ok);
+    QVERIFY(laptop.OpenDay(kNovember1997, 23).Ok);
+    QVERIFY(laptop.SaveOpenDay(QStringLiteral(u"ノートPCで")).Ok);
+    const NotesSave asked = desktop.SaveOpenDay(QStringLiteral(u"デスクトップで"), DayEditor::OnConflict::Ask);
+    QVERIFY(asked.Conflict);
+    QVERIFY(asked.OtherRecord);
+    QCOMPARE(asked.OtherRecord->Machine, QStringLiteral("laptop"));
+    QVERIFY(SavedByText({asked.OtherNote, asked.OtherRecord}).startsWith(QStringLiteral(u"laptop で ")));
+    QVERIFY(desktop.SaveOpenDay(QStringLiteral(u"デスクトップで")).Ok);
+    const QString both = LoadDayNotes(pathOf(kNovember1997)).Notes(23);
+    QVERIFY2(both.startsWith(QStringLiteral(u"デスクトップで\r\n【laptop で ")), qPrintable(both));
+    QVERIFY2(both.endsWith(QStringLiteral(u"に保存された予定】\r\nノートPCで")), qPrintable(both));
 }
 
 void TestDayEditor::keptPairSurvivesTheNextSave()

@@ -83,6 +83,29 @@ while ((SECONDS - waited < 120 && steady < 4)); do
     sleep 1
 done
 echo "the sync settled after $((SECONDS - waited)) s"
+# How long a conflict copy waits before it is merged: one put beside A's
+# month, holding a text for day 30 that no copy typed.
+probe=$(notes_of a)/199711.sync-conflict-19971120-100000-PROBEAA.dat
+python3 - "$(month_of a)" "$probe" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+bom = data.startswith(b"\xef\xbb\xbf")
+text = data[3:].decode("utf-8") if bom else data.decode("cp932")
+records = text.split('"')
+records[59] += " probe"  # day 30: records[2 * 30 - 1]
+text = '"'.join(records)
+open(sys.argv[2], "wb").write(b"\xef\xbb\xbf" + text.encode("utf-8") if bom else text.encode("cp932"))
+PY
+probe_start=${EPOCHREALTIME//[!0-9]/}
+wait_for "the copy to be merged" test ! -e "$probe"
+probe_ms=$(((${EPOCHREALTIME//[!0-9]/} - probe_start) / 1000))
+echo "a conflict copy put beside the month was merged after $probe_ms ms"
+check_soon "the copy's day reached the other machine" 'grep -q probe "$(month_of b)"'
+steady=0 waited=$SECONDS
+while ((SECONDS - waited < 60 && steady < 4)); do
+    if settled; then steady=$((steady + 1)); else steady=0; fi
+    sleep 1
+done
 touch "$root/stop"
 for pid in "${sides[@]}"; do ended "$pid" || fail "a copy did not end"; done
 if [[ -n ${DAYGLASS_SHOTS:-} ]]; then
@@ -93,10 +116,13 @@ fi
 eval "$(python3 "$here/sync_check.py" <(cat "$root"/{a,b}/saved) "$(month_of a)" "$(month_of b)" \
     "$root/a/state/Dayglass/merged/log.txt" "$root/b/state/Dayglass/merged/log.txt" \
     "$root/a/answered" "$root/b/answered" | sed -E 's/^([a-z_]+)=(.*)$/\1="\2"/')"
-# Each conflict copy the merges took in, once, wherever the sync tool made it.
-merged_copies=$(cat "$root"/{a,b}/state/Dayglass/merged/log.txt 2>/dev/null | grep -o '取り込んだファイル: .*' |
-    sed 's/^取り込んだファイル: //' | tr ',' '\n' | sed 's/^ *//' | grep -E 'sync-conflict|\(conflict' |
-    sed -E 's/\.(dat|dayglass)$//' | sort -u | grep -c .)
+# The conflict copies each side's merges took in (a copy the sync tool
+# brought to both sides before either took it in counts on both).
+merged_on() {
+    grep -o '取り込んだファイル: .*' "$root/$1/state/Dayglass/merged/log.txt" 2>/dev/null |
+        sed 's/^取り込んだファイル: //' | tr ',' '\n' | grep -E 'sync-conflict|\(conflict' | grep -c '\.dat$'
+}
+merged_copies="$(($(merged_on a) + $(merged_on b))) (A $(merged_on a), B $(merged_on b))"
 left=$( (conflict_copies a; conflict_copies b) | grep -c .)
 echo "figures: tool=$tool${skew:+ (B 5 min ahead)} saves=$saves" \
     "same_day_saves=$(cat "$root"/{a,b}/same | grep -c .)" \

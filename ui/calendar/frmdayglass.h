@@ -54,10 +54,12 @@ public:
     // What the user chose when the open day was saved elsewhere meanwhile
     // (another copy, a sync tool) with a text of its own.
     using ConflictChoice = ::dayglass::ConflictChoice;
-    using ConflictBox = std::function<ConflictChoice(QWidget *parent, const QString &otherNote)>;
+    using ConflictBox =
+        std::function<ConflictChoice(QWidget *parent, const QString &otherNote, const QString &origin)>;
     // The box that asks, the default ConflictBox: the other text is shown as
-    // it stands, never as markup.
-    static ConflictChoice AskAboutConflict(QWidget *parent, const QString &otherNote);
+    // it stands, never as markup, under what it is (`origin`).
+    static ConflictChoice AskAboutConflict(QWidget *parent, const QString &otherNote,
+                                           const QString &origin = {});
 
     // `notesDirectory` empty: the directory NotesDirectory() chooses.
     explicit frmDayglass(Preferences &prefs, const QString &notesDirectory = QString(),

@@ -42,15 +42,18 @@ QString frmDayglass::openNoteText() const
     return m_pane.noteText();
 }
 
-frmDayglass::ConflictChoice frmDayglass::AskAboutConflict(QWidget *parent, const QString &otherNote)
+frmDayglass::ConflictChoice frmDayglass::AskAboutConflict(QWidget *parent, const QString &otherNote,
+                                                          const QString &origin)
 {
-    return ::dayglass::AskAboutConflict(parent, otherNote);
+    return ::dayglass::AskAboutConflict(parent, otherNote, origin);
 }
 
 bool frmDayglass::saveOpenNote()
 {
     const SaveQuestions ask{
-        [this](const QString &otherNote) { return m_prompts.conflict(this, otherNote); },
+        [this](const QString &otherNote, const QString &origin) {
+            return m_prompts.conflict(this, otherNote, origin);
+        },
         [this](const QString &error) {
             return m_prompts.saveFailure(this, QStringLiteral("予定を保存できませんでした。\n%1").arg(error));
         }};

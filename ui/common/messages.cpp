@@ -142,13 +142,14 @@ SaveFailure AskAfterFailedSave(QWidget *parent, const QString &text)
     }
 }
 
-ConflictChoice AskAboutConflict(QWidget *parent, const QString &otherNote)
+ConflictChoice AskAboutConflict(QWidget *parent, const QString &otherNote, const QString &origin)
 {
     constexpr int kShown = 400;
     const QString shown = otherNote.size() > kShown ? otherNote.left(kShown) + u'…' : otherNote;
-    const QString text = QStringLiteral("この日の予定は、開いている間にほかで保存されました。\n\n"
-                                        "ほかで保存された予定:\n%1")
-                             .arg(shown.isEmpty() ? QStringLiteral("（空）") : shown);
+    const QString text = QStringLiteral(u"この日の予定は、開いている間に別の保存で書き換わりました。\n\n"
+                                        u"%1:\n%2")
+                             .arg(origin.isEmpty() ? QStringLiteral(u"もう一方の予定") : origin,
+                                  shown.isEmpty() ? QStringLiteral(u"（空）") : shown);
     switch (AskWithThreeButtons(
         parent, QMessageBox::Question, text,
         {{{QStringLiteral("両方残す(&B)"), QMessageBox::AcceptRole},

@@ -24,10 +24,12 @@ void ShowMessage(QWidget *parent, const QString &text);
 // default, and Escape).
 SaveFailure AskAfterFailedSave(QWidget *parent, const QString &text);
 
-// Asks what to do when the open day was saved elsewhere meanwhile, showing
-// the other text (its first 400 characters): 両方残す (the default),
-// 入力した予定で上書き or キャンセル (Escape).
-ConflictChoice AskAboutConflict(QWidget *parent, const QString &otherNote);
+// Asks what to do when the open day was saved again meanwhile (by another
+// copy, or on another machine and brought by a sync tool), showing the
+// other text (its first 400 characters) under what it is (`origin`,
+// SavedByText): 両方残す (the default), 入力した予定で上書き or キャンセル
+// (Escape).
+ConflictChoice AskAboutConflict(QWidget *parent, const QString &otherNote, const QString &origin = {});
 
 // What a merge of a sync tool's leftovers did, for the user: the days
 // brought in from another machine, the days that now hold two texts and

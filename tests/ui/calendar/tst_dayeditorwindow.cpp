@@ -43,7 +43,7 @@ private:
             m_failures << text;
             return m_onFailure(m_failures.size());
         };
-        calendar->prompts().conflict = [this](QWidget *, const QString &other) {
+        calendar->prompts().conflict = [this](QWidget *, const QString &other, const QString &) {
             m_conflicts << other;
             return m_onConflict;
         };
