@@ -14,6 +14,26 @@ trap 'kill -9 $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
 mkdir -p "$XDG_DATA_HOME/Dayglass"
 notes=$XDG_DATA_HOME/Dayglass
 month=$notes/199711.dat
+# Starts a copy on 20 November 1997 at x = $1; sets pid and cal.
+start_at() {
+    on_fixed_clock "$program" 2>>"$home/stderr" &
+    pid=$!
+    cal=$(window_of $pid Dayglass) || { fail "a calendar never showed"; return 1; }
+    xdotool windowmove --sync "$cal" "$1" 100
+    wait_for "the calendar to paint its month" painted "$cal"
+}
+# What copy $2 (calendar window $1) was showing when a save did not go
+# through, for the log.
+note_failure() {
+    local box
+    fail "$save_failed"
+    [[ -n ${DAYGLASS_SHOTS:-} ]] && import -window root "$DAYGLASS_SHOTS/not-saved-$SECONDS.png"
+    for box in $(xdotool search --all --onlyvisible --pid "$2" 2>/dev/null); do
+        echo "  window $box: $(xdotool getwindowname "$box" 2>/dev/null) $(width_of "$box")"
+    done
+    tail -n 5 "$home/stderr" | sed 's/^/  stderr: /'
+}
+
 # --- two copies save while an outside program rewrites the month ----------
 python3 "$here/outside_writer.py" --initial > "$month"
 start_at 100 || exit 1
@@ -59,23 +79,28 @@ kill -TERM $pid_a $pid_b
 ended $pid_a && ended $pid_b
 
 # --- the user's own files beside a month survive a start --------------------
+# Whatever their names and times: made long before, a moment before the
+# start, or while a copy runs.
 own=(199711.dat.BackUp 199711.dat.bakOld 199711.dat.MyCopy 199711.dat.oldVer
-     199711.dat.v2Copy 199711.dat.copyA1 199711.dat.OLDold 199711.dat.MyNote)
-# Made before the last start, as a user's copies are.
-for name in "${own[@]}"; do echo "mine" > "$notes/$name"; touch -d "-1 day" "$notes/$name"; done
+     199711.dat.v2Copy 199711.dat.copyA1 199711.dat.OLDold 199711.dat.MyNote
+     199711.dat.CopyB1 199711.dat.NewVer "199711 copy.dat" 199711.dat~)
+for name in "${own[@]:0:6}"; do echo "mine" > "$notes/$name"; touch -d "-1 day" "$notes/$name"; done
+for name in "${own[@]:6:3}"; do echo "mine" > "$notes/$name"; done
 echo '"half' > "$notes/.199711.dat.dayglass-Ab3xY9"
 start_at 100 || exit 1
 # The start clears the folder once its window has painted.
 wait_for "the start to clear what a killed save left" test ! -e "$notes/.199711.dat.dayglass-Ab3xY9"
+for name in "${own[@]:9}"; do echo "mine" > "$notes/$name"; done
 kill -TERM $pid
 ended $pid
 own_files_there() {
     local name
     for name in "${own[@]}"; do [[ -f $notes/$name ]] || return 1; done
 }
-check "a start leaves the user's files beside the month alone" own_files_there
+check "a start leaves the user's files beside the month alone" 'own_files_there || ls -a "$notes"'
 check "a start removes what a killed save left" '[[ ! -e $notes/.199711.dat.dayglass-Ab3xY9 ]]'
-# A second start, now that the first one is on record: still nothing of theirs goes.
+# A second start, after files made while the first copy ran: still nothing
+# of theirs goes.
 echo '"half' > "$notes/.199711.dat.dayglass-Cd4zW8"
 start_at 100 || exit 1
 wait_for "the second start to sweep the folder" test ! -e "$notes/.199711.dat.dayglass-Cd4zW8"
