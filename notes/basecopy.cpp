@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSysInfo>
+
+#include <cstdio>
 
 namespace dayglass {
 namespace {
@@ -53,10 +54,20 @@ QByteArray ReadSmallFile(const QString &path)
     return file.readAll();
 }
 
+// A new file renamed over the old one, so that a reader never finds half of
+// it. Not flushed to the disk: after a power cut the base may be the one
+// before, which costs a merge only the knowledge of a later save, never a
+// note (the month's own file is flushed).
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const QString temp = path + QStringLiteral(".new");
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        file.remove();
+        return false;
+    }
+    file.close();
+    return ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 QByteArray NewMachineId()

@@ -183,10 +183,11 @@ DayVersion VersionOfDay(int day, const QString &text, const MonthRecords *own, c
                         const OutsideEdits *outside)
 {
     const QByteArray hash = NoteHash(text);
-    if (own && (*own)(day) && (*own)(day)->Hash == hash)
-        return {text, (*own)(day)};
     const QList<DayRecord> &known = pool.Days[static_cast<std::size_t>(day - 1)];
+    // Every line of edits that led to this text, the file's own first.
     std::optional<DayRecord> same;
+    if (own && (*own)(day) && (*own)(day)->Hash == hash)
+        same = (*own)(day);
     for (const DayRecord &record : known)
         if (record.Hash == hash)
             same = same ? JoinRecords(*same, record, hash) : record;

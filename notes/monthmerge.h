@@ -104,9 +104,8 @@ struct OutsideEdits
     QDateTime ChangedAt;                  // the file's time, for the user
 };
 
-// The versions of `notes`' days. A day's text takes the record `own` has
-// for it when that record is of the same text, else the records of the
-// same text in `pool`. An empty day without one was never written. With
+// The versions of `notes`' days. A day's text takes the records of the same
+// text that `own` and `pool` have for it, joined. An empty day without one was never written. With
 // `outside` (for the file in the notes folder), a text no record knows and
 // none replaced is an outside edit of the file.
 VersionedMonth VersionsOf(const DayNotes &notes, const MonthRecords *own, const RecordPool &pool,

@@ -77,12 +77,17 @@ settled() {
     [[ -z $(conflict_copies a) && -z $(conflict_copies b) ]] || return 1
     cmp -s "$(month_of a)" "$(month_of b)"
 }
-steady=0 waited=$SECONDS
-while ((SECONDS - waited < 120 && steady < 4)); do
-    if settled; then steady=$((steady + 1)); else steady=0; fi
-    sleep 1
-done
-echo "the sync settled after $((SECONDS - waited)) s"
+# Waits up to $1 seconds for four looks in a row, a second apart, to find the
+# sync settled; says how long it took.
+wait_settled() {
+    local steady=0 waited=$SECONDS
+    while ((SECONDS - waited < $1 && steady < 4)); do
+        if settled; then steady=$((steady + 1)); else steady=0; fi
+        sleep 1
+    done
+    echo "the sync settled after $((SECONDS - waited)) s"
+}
+wait_settled 120
 # How long a conflict copy waits before it is merged: one put beside A's
 # month, holding a text for day 30 that no copy typed.
 probe=$(notes_of a)/199711.sync-conflict-19971120-100000-PROBEAA.dat
@@ -101,11 +106,7 @@ wait_for "the copy to be merged" test ! -e "$probe"
 probe_ms=$(((${EPOCHREALTIME//[!0-9]/} - probe_start) / 1000))
 echo "a conflict copy put beside the month was merged after $probe_ms ms"
 check_soon "the copy's day reached the other machine" 'grep -q probe "$(month_of b)"'
-steady=0 waited=$SECONDS
-while ((SECONDS - waited < 60 && steady < 4)); do
-    if settled; then steady=$((steady + 1)); else steady=0; fi
-    sleep 1
-done
+wait_settled 60
 touch "$root/stop"
 for pid in "${sides[@]}"; do ended "$pid" || fail "a copy did not end"; done
 if [[ -n ${DAYGLASS_SHOTS:-} ]]; then
