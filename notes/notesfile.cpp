@@ -463,7 +463,8 @@ WriteResult SwapInChecked(const QByteArray &temp, const QByteArray &target, cons
 // One full attempt: a new file beside the old one, renamed over it only when
 // every byte is on disk, so a failure leaves the old file as it was. With
 // `expected`, the old file must still be that one at the rename.
-WriteResult WriteWholeFile(const QString &path, const QByteArray &bytes, const NotesRead *expected)
+WriteResult WriteWholeFile(const QString &path, const QByteArray &bytes, const NotesRead *expected,
+                           FileFlush flush)
 {
     // Replacing a link would cut it; the month is written where it points.
     const QFileInfo info(path);
@@ -482,7 +483,8 @@ WriteResult WriteWholeFile(const QString &path, const QByteArray &bytes, const N
     if (!WriteAll(fd.get(), bytes))
         result = WriteFailed(QStringLiteral(u"途中までしか書き込めませんでした（ディスクの空きなど）: %1")
                                  .arg(SystemError(errno == 0 ? EIO : errno)));
-    else if (::fsync(fd.get()) != 0 || (mine = StampOfDescriptor(fd.get()), !fd.close()))
+    else if ((flush == FileFlush::ToDisk && ::fsync(fd.get()) != 0) ||
+             (mine = StampOfDescriptor(fd.get()), !fd.close()))
         result = WriteFailed(SystemError(errno));
     else if (expected)
         result = SwapInChecked(tempName, QFile::encodeName(target), *expected);
@@ -494,7 +496,7 @@ WriteResult WriteWholeFile(const QString &path, const QByteArray &bytes, const N
         ::unlink(tempName.constData());
     if (result.Outcome != WriteOutcome::Written)
         return result;
-    if (!SyncFolder(QFileInfo(target).absolutePath()))
+    if (flush == FileFlush::ToDisk && !SyncFolder(QFileInfo(target).absolutePath()))
         return WriteFailed(QStringLiteral(u"フォルダーをディスクに書き出せません: %1").arg(SystemError(errno)));
     // The month as it stands now is the one just written as long as nothing
     // but the rename touched it since (the rename moves its change time).
@@ -608,13 +610,14 @@ NotesSave SaveDayNotes(const QString &path, const DayNotes &notes, const NotesRe
     return SaveNotesFile(path, bytes, expected);
 }
 
-NotesSave SaveNotesFile(const QString &path, const QByteArray &bytes, const NotesRead *expected)
+NotesSave SaveNotesFile(const QString &path, const QByteArray &bytes, const NotesRead *expected,
+                        FileFlush flush)
 {
     // A second full attempt: a passing hold on the file (a virus scanner, a
     // sync client) has often let go by then.
     WriteResult result;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        result = WriteWholeFile(path, bytes, expected);
+        result = WriteWholeFile(path, bytes, expected, flush);
         if (result.Outcome == WriteOutcome::Written) {
             NotesSave written;
             written.Written = result.Written;

@@ -135,8 +135,14 @@ struct NotesSave
 NotesSave SaveDayNotes(const QString &path, const DayNotes &notes,
                        const NotesRead *expected = nullptr);
 
+// Whether a save waits until its file is on the disk.
+enum class FileFlush {
+    ToDisk, // survives a power cut once reported done
+    Later,  // left to the system: after a power cut the file may be the one before
+};
+
 // Writes `bytes` as the file at `path` the way SaveDayNotes writes a month.
 NotesSave SaveNotesFile(const QString &path, const QByteArray &bytes,
-                        const NotesRead *expected = nullptr);
+                        const NotesRead *expected = nullptr, FileFlush flush = FileFlush::ToDisk);
 
 } // namespace dayglass

@@ -80,13 +80,11 @@ SyncedWrite WriteSyncedMonth(const SyncedMonth &read, const VersionedMonth &mont
         result.MonthStamp = result.Save.Written;
         const QByteArray records = EncodeMonthRecords(month.records());
         if (read.Records.Load.Ok && records != read.Records.Bytes) {
-            const NotesSave saved = SaveNotesFile(RecordsFilePath(read.Path), records, &read.Records);
-            // Changed meanwhile (a sync tool brought another machine's):
-            // the caller reads both files again and merges.
-            if (saved.Changed) {
-                result.Save = saved;
-                return result;
-            }
+            // Only an aid, so neither checked against the read nor flushed:
+            // after a power cut, or another machine's records file that came
+            // in the same moment, the month's new texts read as edits of the
+            // file, which win all the same.
+            const NotesSave saved = SaveNotesFile(RecordsFilePath(read.Path), records, nullptr, FileFlush::Later);
             result.RecordsStamp = saved.Written;
         } else {
             result.RecordsStamp = read.Records.Stamp;

@@ -46,7 +46,8 @@ struct SyncedWrite
 // bytes change (checked against the read, see SaveDayNotes), with its
 // records file after it, and the base in `bases` in every case. A month
 // that would be blank where no file is makes none. The records file is only
-// an aid: a failure to write it is no failed save.
+// an aid: it is replaced as it stands, and a failure to write it is no
+// failed save.
 SyncedWrite WriteSyncedMonth(const SyncedMonth &read, const VersionedMonth &month, MonthBases &bases);
 
 // The month file name of `path`: "yyyymm.dat".

@@ -70,23 +70,28 @@ int main(int argc, char *argv[])
         return 1;
     calendar.CloseDayEditor();
 
+    // OK as it comes, which writes nothing, and OK after a character was
+    // typed, which writes the month.
     const int runs = 300;
-    std::vector<double> open, save;
-    for (int run = 0; run < runs; ++run) {
+    std::vector<double> open, save, typedSave;
+    for (int run = 0; run < 2 * runs; ++run) {
         const int cell = calendar.state().FirstCell + run % 28;
+        const bool typed = run >= runs;
         QElapsedTimer timer;
         timer.start();
         calendar.OpenDayEditor(cell);
         open.push_back(timer.nsecsElapsed() / 1000.0);
+        if (typed)
+            calendar.txtSchedule->insertPlainText(QString::number(run % 10));
         timer.restart();
         calendar.CloseDayEditor();
-        save.push_back(timer.nsecsElapsed() / 1000.0);
+        (typed ? typedSave : save).push_back(timer.nsecsElapsed() / 1000.0);
         if (calendar.isEditorOpen())
             return 1;
     }
     std::printf("day editor on a full month (%lld bytes): first open with its repaint %.1f us; "
-                "open %.1f us, OK %.1f us (median of %d)\n",
+                "open %.1f us, OK without a change %.1f us, OK after typing %.1f us (median of %d)\n",
                 static_cast<long long>(QFileInfo(NotesFilePath(home.path(), today)).size()),
-                firstOpen, Median(open), Median(save), runs);
+                firstOpen, Median(open), Median(save), Median(typedSave), runs);
     return 0;
 }
