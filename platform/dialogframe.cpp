@@ -14,7 +14,7 @@ namespace {
 class ReachableKeeper : public QObject
 {
 public:
-    explicit ReachableKeeper(QWidget *dialog) : QObject(dialog), m_dialog(dialog) {}
+    ReachableKeeper(QWidget *dialog, TaskbarEntry entry) : QObject(dialog), m_dialog(dialog), m_entry(entry) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -24,6 +24,28 @@ public:
             (m_dialog->windowState() & Qt::WindowMinimized)) {
             // After the change is over: the window system is still busy with it.
             QMetaObject::invokeMethod(this, &ReachableKeeper::restore, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Show && !event->spontaneous() &&
+                   m_entry == TaskbarEntry::Listed) {
+            // A window type would keep it out of the taskbar: the Motif
+            // hints ask instead, before the map and once more after it, as
+            // Qt writes its own at the map. IceWM and mutter honour them;
+            // openbox takes minimize away only from toolbar and menu
+            // windows, kwin only from those it keeps out of the taskbar, so
+            // there the dialog comes back at once if it is minimized.
+            // mutter keeps every dialog that has an owner out of the
+            // taskbar: there it is framed as a normal window, still kept
+            // above the calendar.
+            if (X11WindowManagerName() == QLatin1String("GNOME Shell") ||
+                X11WindowManagerName() == QLatin1String("Mutter"))
+                PreferX11WindowType(m_dialog, "_NET_WM_WINDOW_TYPE_NORMAL");
+            OfferOnlyMoveAndClose(m_dialog);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_dialog && m_dialog->isVisible())
+                        OfferOnlyMoveAndClose(m_dialog);
+                },
+                Qt::QueuedConnection);
         } else if (event->type() == QEvent::Show && !event->spontaneous()) {
             // Some managers offer minimize whatever the hints ask, and
             // minimize the dialog's owner with it; each offers none for some
@@ -66,6 +88,7 @@ private:
     }
 
     QPointer<QWidget> m_dialog;
+    TaskbarEntry m_entry;
 };
 
 } // namespace
@@ -79,12 +102,12 @@ void Unminimize(QWidget *window)
 // Marks a dialog that is kept already.
 constexpr char kKeptProperty[] = "dayglassKeptReachable";
 
-void KeepDialogReachable(QWidget *dialog)
+void KeepDialogReachable(QWidget *dialog, TaskbarEntry entry)
 {
     if (KeptReachable(dialog))
         return;
     dialog->setProperty(kKeptProperty, true);
-    dialog->installEventFilter(new ReachableKeeper(dialog));
+    dialog->installEventFilter(new ReachableKeeper(dialog, entry));
 }
 
 bool KeptReachable(const QWidget *dialog)

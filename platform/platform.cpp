@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/inputmode.h"
+
 #include "platform/x11/x11states.h"
 
 #include <QCursor>
@@ -97,9 +99,12 @@ void MoveTopLevel(QWidget *window, const QPoint &topLeft)
 void SetInputMethodMode(QWidget *field, int mode)
 {
     field->setAttribute(Qt::WA_InputMethodEnabled, true);
-    Q_UNUSED(mode);
-    if (field->hasFocus())
-        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
+    if (!field->hasFocus())
+        return;
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
+    // 4: full-width hiragana. 0 leaves the input method as it is.
+    if (mode == kInputModeHiragana)
+        AskForHiragana(field);
 }
 
 void ReturnFreedMemory()

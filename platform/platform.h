@@ -39,10 +39,11 @@ bool BeginWindowDrag(QWidget *window, const QPoint &pressGlobal);
 // compositor places them itself but takes commands (sway), through those.
 void MoveTopLevel(QWidget *window, const QPoint &topLeft);
 
-// Input-method mode of a text field: 4 asks for full-width hiragana input,
-// 0 leaves the choice to the user. Mode 4 enables input-method composition
-// for the field and mode 0 hands the mode back to the user's input method,
-// which keeps its own choice of script.
+// Input-method mode of a text field that has the focus: 4
+// (kInputModeHiragana) asks the running input method for full-width
+// hiragana input (AskForHiragana), 0 leaves the input method as it is, for
+// the user to choose. Both let the field compose through the input method.
+constexpr int kInputModeHiragana = 4;
 void SetInputMethodMode(QWidget *field, int mode);
 
 // Hands the memory the heap holds free (what start-up used and let go) back

@@ -175,6 +175,53 @@ std::optional<QMargins> X11Frame(QWidget *window)
 #endif
 }
 
+std::optional<QRect> X11WindowRect(QWidget *window)
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = X11Connection();
+    const QWindow *handle = window->windowHandle();
+    if (!connection || !handle)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(handle->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto geometry = xcb_get_geometry(connection, id);
+    const auto place = xcb_translate_coordinates(connection, id, root, 0, 0);
+    Reply<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(connection, geometry, nullptr), &free);
+    Reply<xcb_translate_coordinates_reply_t> corner(
+        xcb_translate_coordinates_reply(connection, place, nullptr), &free);
+    if (!size || !corner)
+        return std::nullopt;
+    const qreal ratio = window->devicePixelRatioF();
+    return QRect(qRound(corner->dst_x / ratio), qRound(corner->dst_y / ratio), qRound(size->width / ratio),
+                 qRound(size->height / ratio));
+#else
+    Q_UNUSED(window);
+    return std::nullopt;
+#endif
+}
+
+void SetX11Transparent(QWidget *window, bool transparent)
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = X11Connection();
+    const QWindow *handle = window->windowHandle();
+    if (!connection || !handle)
+        return;
+    const auto id = static_cast<xcb_window_t>(handle->winId());
+    const xcb_atom_t opacity = X11InternAtom(connection, "_NET_WM_WINDOW_OPACITY");
+    if (transparent) {
+        const uint32_t none = 0;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, opacity, XCB_ATOM_CARDINAL, 32, 1, &none);
+    } else {
+        xcb_delete_property(connection, id, opacity);
+    }
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(transparent);
+#endif
+}
+
 QString X11WindowManagerName()
 {
 #ifdef DAYGLASS_HAVE_XCB
@@ -249,6 +296,29 @@ void PreferX11WindowType(QWidget *window, const char *type)
 #else
     Q_UNUSED(window);
     Q_UNUSED(type);
+#endif
+}
+
+void OfferOnlyMoveAndClose(QWidget *window)
+{
+#ifdef DAYGLASS_HAVE_XCB
+    xcb_connection_t *connection = X11Connection();
+    const QWindow *handle = window->windowHandle();
+    if (!connection || !handle)
+        return;
+    // The Motif window manager's hints: flags, functions, decorations,
+    // input mode, status.
+    constexpr uint32_t kHintFunctions = 1, kHintDecorations = 2;
+    constexpr uint32_t kFunctionMove = 4, kFunctionClose = 32;
+    constexpr uint32_t kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16;
+    const uint32_t hints[5] = {kHintFunctions | kHintDecorations, kFunctionMove | kFunctionClose,
+                               kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+    const xcb_atom_t property = X11InternAtom(connection, "_MOTIF_WM_HINTS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(handle->winId()),
+                        property, property, 32, 5, hints);
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window);
 #endif
 }
 

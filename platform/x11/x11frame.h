@@ -5,6 +5,7 @@
 // its first map and need not move once the user can see it.
 
 #include <QMargins>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -41,6 +42,14 @@ void X11MapByCentre(QWidget *window, const std::function<void()> &map);
 // (_NET_FRAME_EXTENTS), in device-independent pixels; nothing before it has.
 std::optional<QMargins> X11Frame(QWidget *window);
 
+// Where the mapped `window` is on the screen now, as the X server has it
+// (device-independent pixels, without the frame); nothing when not on X11.
+std::optional<QRect> X11WindowRect(QWidget *window);
+
+// Makes `window` fully transparent (_NET_WM_WINDOW_OPACITY 0), or opaque
+// again. Only a compositing manager shows the difference.
+void SetX11Transparent(QWidget *window, bool transparent);
+
 // The name the running X11 window manager gives itself (_NET_WM_NAME of its
 // check window): "Openbox", "KWin", "GNOME Shell", ...; empty when none.
 QString X11WindowManagerName();
@@ -49,5 +58,12 @@ QString X11WindowManagerName();
 // _NET_WM_WINDOW_TYPE, before the types Qt wrote; the manager reads it at the
 // next map.
 void PreferX11WindowType(QWidget *window, const char *type);
+
+// Writes the window's Motif hints (_MOTIF_WM_HINTS) so that the manager
+// offers to move and close it but not to minimize, maximize or resize it,
+// and frames it with a border, a title and a window menu. Openbox, IceWM,
+// kwin and mutter honour the function bits; the manager reads them at the
+// next map, some also when they change.
+void OfferOnlyMoveAndClose(QWidget *window);
 
 } // namespace dayglass

@@ -21,6 +21,9 @@ menu_item() {
     xdotool key Return
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# Viewable, and not kept transparent while the manager frames it: what the
+# user first sees.
+seen() { viewable "$1" && ! xprop -id "$1" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q '= 0$'; }
 # The outer frame of window $1 as "x y width height": the client's place and
 # size with the frame the window manager reports around it.
 outer() {
@@ -45,10 +48,10 @@ shows() {
     # Each look takes a few hundredths of a second: as many as the limit holds.
     for _ in $(seq "$(polls)"); do
         dlg=$(xdotool search --all --pid "$pid" --name "^$1\$" 2>/dev/null | head -n1)
-        [[ -n $dlg ]] && viewable "$dlg" && break
+        [[ -n $dlg ]] && seen "$dlg" && break
         sleep 0.01
     done
-    [[ -n $dlg ]] && viewable "$dlg" || { fail "$1 never showed"; return 1; }
+    [[ -n $dlg ]] && seen "$dlg" || { fail "$1 never showed"; return 1; }
     first=$(outer "$dlg")
 }
 # The outer frames of dialog $dlg over the next second, one a line.
@@ -70,14 +73,21 @@ minimize() {
     kill "$spy" 2>/dev/null
     wait "$spy" 2>/dev/null
 }
+# $2 "listed": the dialog has a taskbar entry, and openbox and kwin offer to
+# minimize every window they list, whatever its hints ask; it comes back
+# at once (checked after).
 no_min_max() {
     local actions hints functions decorations
     actions=$(xprop -id "$dlg" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
     hints=$(xprop -id "$dlg" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= //p')
     functions=$(cut -d, -f2 <<<"$hints")
     decorations=$(cut -d, -f3 <<<"$hints")
-    check "$1: the frame offers no minimize and no maximize ($DAYGLASS_X11_WM)" \
-        '[[ $actions != *MINIMIZE* && $actions != *MAXIMIZE* ]]'
+    if [[ ${2:-} == listed && ($DAYGLASS_X11_WM == openbox || $DAYGLASS_X11_WM == kwin*) ]]; then
+        check "$1: the frame offers no maximize ($DAYGLASS_X11_WM)" '[[ $actions != *MAXIMIZE* ]]'
+    else
+        check "$1: the frame offers no minimize and no maximize ($DAYGLASS_X11_WM)" \
+            '[[ $actions != *MINIMIZE* && $actions != *MAXIMIZE* ]]'
+    fi
     check "$1: its hints ask for neither (functions $functions, decorations $decorations)" \
         '(( (functions & 0x18) == 0 && (decorations & 0x60) == 0 ))'
 }
@@ -116,16 +126,23 @@ xdotool mousemove --sync --window "$dlg" 305 112 click 1
 check "the settings dialog opens centred by its outer frame ($first)" 'centred "$first"'
 moves=$(settles)
 check "the settings dialog never moves once it shows ($(tr '\n' ';' <<<"$moves"))" '[[ $moves == "$first" ]]'
-no_min_max "the settings dialog"
+no_min_max "the settings dialog" listed
 # 二重起動を禁止する at 4440, 1200 twips.
 xdotool mousemove --sync --window "$dlg" 305 88 click 1
 minimize "$dlg"
 check_soon "a minimized settings dialog comes back" 'viewable "$dlg"'
 check_soon "and the calendar with it" 'viewable "$cal"'
+# openbox lets a listed dialog be minimized, and gives it back the focus a
+# moment after it maps it again: the next click waits for that.
+check_soon "and it has the keyboard again" 'active "$dlg"'
 # OK at 5160, 3600 twips.
 xdotool mousemove --sync --window "$dlg" 376 252 click 1
-check_soon "the first click ticked 常に手前に表示する: OK keeps the calendar on top" \
-    'xprop -id "$cal" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE'
+# sway keeps an X11 window's states to itself and has no band above the
+# others (the README says so): nothing of the first click shows there.
+if [[ $DAYGLASS_X11_WM != sway ]]; then
+    check_soon "the first click ticked 常に手前に表示する: OK keeps the calendar on top" \
+        'xprop -id "$cal" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE'
+fi
 check_soon "and the second one forbade a second copy" 'grep -qsi "^DoubleBoot=\(1\|true\)" "$XDG_CONFIG_HOME/Dayglass/Dayglass.conf"'
 
 # --- a second start brings back a minimized calendar -------------------------

@@ -70,6 +70,7 @@ frmDayglass::frmDayglass(Preferences &prefs, const QString &notesDirectory, QWid
 
     m_firstPaint = new AfterFirstPaint(this, [this] { afterFirstPaint(); });
 
+    m_modifierTaps.watchInputMethod(this);
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTimerInterval);
     Timer1->setTimerType(Qt::CoarseTimer);
@@ -183,6 +184,14 @@ void frmDayglass::Timer1_Timer()
     DateBar()->setDateText(QString::fromStdString(FormatDate(current, "yyyy/m/d/(aaa)")));
 }
 
+void frmDayglass::pageFor(Qt::Key held)
+{
+    if (held == Qt::Key_Shift)
+        ShowNextYear();
+    else
+        ShowPreviousYear();
+}
+
 void frmDayglass::onYearKey(const QKeyEvent *event)
 {
     // While an input method composes text in the note, Shift and Ctrl are
@@ -190,10 +199,16 @@ void frmDayglass::onYearKey(const QKeyEvent *event)
     // key-downs on and keep the key-ups, so they neither page nor repeat.
     if (txtSchedule && static_cast<const NoteEdit *>(txtSchedule)->isComposing()) {
         m_keyRepeat.stop();
+        m_modifierTaps.drop();
         Redraw();
         return;
     }
     m_keyRepeat.keyDown(*event);
+    // In the note, a tap of Shift or Ctrl alone may be the input method's
+    // switch: it pages once that is ruled out (modifiertaps.h).
+    if (txtSchedule && txtSchedule->hasFocus() && m_modifierTaps.holdBack(*event))
+        return;
+    m_modifierTaps.otherKeyDown(*event);
     const Qt::KeyboardModifiers mods = ModifiersWithOwnKey(*event);
     switch (YearKeyActionFor(mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
                              mods & Qt::AltModifier, mods & Qt::MetaModifier)) {
@@ -222,6 +237,7 @@ bool frmDayglass::event(QEvent *event)
     case QEvent::Hide:
         // The release of a held key goes elsewhere now.
         m_keyRepeat.stop();
+        m_modifierTaps.drop();
         break;
     default:
         break;
@@ -255,6 +271,9 @@ bool frmDayglass::eventFilter(QObject *watched, QEvent *event)
             return true;
     } else if (event->type() == QEvent::KeyRelease) {
         m_keyRepeat.keyUp(*static_cast<QKeyEvent *>(event));
+        m_modifierTaps.keyUp(*static_cast<QKeyEvent *>(event));
+    } else if (event->type() == QEvent::FocusOut && watched == txtSchedule) {
+        m_modifierTaps.drop();
     } else if (watched == txtSchedule && m_menuRequests.request(txtSchedule, event)) {
         return true;
     }
@@ -277,6 +296,7 @@ void frmDayglass::keyPressEvent(QKeyEvent *event)
 void frmDayglass::keyReleaseEvent(QKeyEvent *event)
 {
     m_keyRepeat.keyUp(*event);
+    m_modifierTaps.keyUp(*event);
     event->accept();
 }
 

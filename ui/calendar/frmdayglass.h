@@ -4,6 +4,7 @@
 #include "notes/answeredsave.h"
 #include "notes/dayeditor.h"
 #include "platform/keyrepeat.h"
+#include "platform/modifiertaps.h"
 #include "ui/calendar/accessiblenames.h"
 #include "ui/calendar/editorpane.h"
 #include "ui/calendar/gridlabels.h"
@@ -127,6 +128,10 @@ public:
 
     // The made-up repeats of a held Shift or Ctrl (tests drive its timer).
     ModifierRepeat &keyRepeat() { return m_keyRepeat; }
+    // Shift and Ctrl pressed alone in the note, held back until it is plain
+    // they were not the input method's switch (tests tell it the input
+    // method switched).
+    ModifierTaps &modifierTaps() { return m_modifierTaps; }
 
     // The boxes the window asks and tells the user through; tests stand in
     // for them.
@@ -228,12 +233,13 @@ private:
     EditorPane m_pane;
     AfterFirstPaint *m_firstPaint = nullptr;
     WindowDragger m_dragger{this};
+    void pageFor(Qt::Key held);
     ModifierRepeat m_keyRepeat{[this](Qt::Key held) {
-        if (held == Qt::Key_Shift)
-            ShowNextYear();
-        else
-            ShowPreviousYear();
+        // The key-down of a key held back in the note pages first.
+        m_modifierTaps.repeated();
+        pageFor(held);
     }};
+    ModifierTaps m_modifierTaps{[this](Qt::Key held) { pageFor(held); }};
     KeyboardMenuRequests m_menuRequests;
     Area m_pressArea = Area::Other; // where the last left press landed
     Clock m_clock;

@@ -7,7 +7,10 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QTimer>
 #include <QWindow>
+
+#include <cstdlib>
 
 namespace dayglass {
 
@@ -31,16 +34,19 @@ bool ScreenCentring::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void ScreenCentring::centre()
+QPoint ScreenCentring::centredCorner(QSize outer) const
 {
     const QScreen *screen = ScreenOf(m_window);
-    if (!screen)
+    const QRect area = screen ? screen->geometry() : QRect();
+    return QPoint(area.x() + (area.width() - outer.width()) / 2,
+                  area.y() + (area.height() - outer.height()) / 2);
+}
+
+void ScreenCentring::centre()
+{
+    if (!ScreenOf(m_window))
         return;
-    const QRect area = screen->geometry();
-    const auto corner = [&area](QSize outer) {
-        return QPoint(area.x() + (area.width() - outer.width()) / 2,
-                      area.y() + (area.height() - outer.height()) / 2);
-    };
+    const auto corner = [this](QSize outer) { return centredCorner(outer); };
     // Framed already: a top-level window is moved by its frame's corner.
     const QSize outer = m_window->frameGeometry().size();
     if (outer != m_window->size()) {
@@ -79,10 +85,37 @@ void ScreenCentring::show(const std::function<void()> &show)
     const QWindow *handle = m_window->windowHandle();
     if (m_byCentre && OnX11() && (!handle || !handle->isVisible())) {
         m_byCentre = false;
+        SetX11Transparent(m_window, true);
         X11MapByCentre(m_window, show);
+        m_looks = 0;
+        QTimer::singleShot(kLookMs, this, &ScreenCentring::placeByFrame);
         return;
     }
     show();
+}
+
+void ScreenCentring::placeByFrame()
+{
+    ++m_looks;
+    const auto frame = X11Frame(m_window);
+    const auto client = X11WindowRect(m_window);
+    if (m_window->isVisible() && m_looks < kMostLooks && (!frame || frame->isNull() || !client)) {
+        QTimer::singleShot(kLookMs, this, &ScreenCentring::placeByFrame);
+        return;
+    }
+    if (frame && client && m_looks < kMostLooks) {
+        const QRect outer = client->marginsAdded(*frame);
+        const QPoint wanted = centredCorner(outer.size());
+        const QPoint off = outer.topLeft() - wanted;
+        if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1) {
+            // A top-level window is moved by its frame's corner; looked at
+            // again once the manager has done it.
+            m_window->move(wanted);
+            QTimer::singleShot(kLookMs, this, &ScreenCentring::placeByFrame);
+            return;
+        }
+    }
+    SetX11Transparent(m_window, false);
 }
 
 } // namespace dayglass

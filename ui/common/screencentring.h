@@ -16,9 +16,12 @@ namespace dayglass {
 // manager frames a window only once it is mapped, so on X11 the frame it
 // will give is asked for beforehand (_NET_REQUEST_FRAME_EXTENTS). A manager
 // that cannot tell it (kwin) is asked instead to put the frame's centre where
-// the window's own would be. One that says it can but has not answered in
-// time is taken to frame the dialog as it framed the last one; before any,
-// the window's own size is centred.
+// the window's own would be; as such a manager may frame the dialog only
+// after it placed it (kwin as a Wayland compositor grows the frame upward
+// by its title bar), the dialog stays transparent until its frame is known
+// and, if need be, put where it belongs. One that says it can but has not
+// answered in time is taken to frame the dialog as it framed the last one;
+// before any, the window's own size is centred.
 class ScreenCentring : public QObject
 {
 public:
@@ -35,12 +38,23 @@ public:
     // that is busy, as mutter is for a few seconds after it starts, maps
     // nothing in that time either: the request is handled before the map.
     static constexpr int kFrameAnswerMs = 3000;
+    // How often, and how many times at most, a dialog placed by its centre
+    // is looked at for its frame before it is shown in any case.
+    static constexpr int kLookMs = 10;
+    static constexpr int kMostLooks = 60;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The frame's corner that centres a frame of `outer` size on the screen.
+    QPoint centredCorner(QSize outer) const;
+    // Once the manager has framed the dialog placed by its centre: moved if
+    // the frame is off the centre, then shown.
+    void placeByFrame();
+
     QWidget *m_window;
+    int m_looks = 0;
     // Placed by its centre at the first map (centre() found no frame to go by).
     bool m_byCentre = false;
     // The frame the last dialog was given, in this run.

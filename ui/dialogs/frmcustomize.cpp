@@ -67,8 +67,9 @@ frmCustomize::frmCustomize(QWidget *calendar, Preferences &prefs, ColorChooser c
 {
     // A fixed single border with a close box only. A plain dialog window,
     // without the calendar's skip-taskbar state, so the taskbar lists it
-    // while it is open; transient for the calendar, so it stays above a
-    // topmost calendar.
+    // while it is open, with the program's icon; transient for the
+    // calendar, so it stays above a topmost calendar. No minimize is
+    // offered (KeepDialogReachable).
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("設定"));
@@ -85,7 +86,7 @@ frmCustomize::frmCustomize(QWidget *calendar, Preferences &prefs, ColorChooser c
     nameControls();
     loadPreferences();
     m_centring->centre();
-    KeepDialogReachable(this);
+    KeepDialogReachable(this, TaskbarEntry::Listed);
 }
 
 void frmCustomize::setVisible(bool visible)

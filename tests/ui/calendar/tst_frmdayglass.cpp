@@ -267,20 +267,30 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("inNoteField");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("switched"); // the input method switched before the key-up
         const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
-        QTest::newRow("shift key itself") << int(Qt::Key_Shift) << shift << false << "1998/10";
+        QTest::newRow("shift key itself") << int(Qt::Key_Shift) << shift << false << "1998/10" << false;
         QTest::newRow("shift key reported without its flag")
-            << int(Qt::Key_Shift) << 0 << false << "1998/10";
-        QTest::newRow("ctrl key itself") << int(Qt::Key_Control) << ctrl << false << "1996/10";
-        QTest::newRow("shift+letter") << int(Qt::Key_A) << shift << false << "1998/10";
+            << int(Qt::Key_Shift) << 0 << false << "1998/10" << false;
+        QTest::newRow("ctrl key itself") << int(Qt::Key_Control) << ctrl << false << "1996/10" << false;
+        QTest::newRow("shift+letter") << int(Qt::Key_A) << shift << false << "1998/10" << false;
         QTest::newRow("shift+ctrl changes nothing")
-            << int(Qt::Key_A) << (shift | ctrl) << false << "1997/10";
+            << int(Qt::Key_A) << (shift | ctrl) << false << "1997/10" << false;
         QTest::newRow("alt+shift changes nothing")
-            << int(Qt::Key_A) << (shift | int(Qt::AltModifier)) << false << "1997/10";
-        QTest::newRow("plain key changes nothing") << int(Qt::Key_A) << 0 << false << "1997/10";
-        QTest::newRow("shift in the note field") << int(Qt::Key_Shift) << shift << true << "1998/10";
-        QTest::newRow("ctrl+c in the note field") << int(Qt::Key_C) << ctrl << true << "1996/10";
-        QTest::newRow("plain key in the note field") << int(Qt::Key_B) << 0 << true << "1997/10";
+            << int(Qt::Key_A) << (shift | int(Qt::AltModifier)) << false << "1997/10" << false;
+        QTest::newRow("plain key changes nothing") << int(Qt::Key_A) << 0 << false << "1997/10" << false;
+        QTest::newRow("shift in the note field") << int(Qt::Key_Shift) << shift << true << "1998/10" << false;
+        QTest::newRow("ctrl+c in the note field") << int(Qt::Key_C) << ctrl << true << "1996/10" << false;
+        QTest::newRow("plain key in the note field") << int(Qt::Key_B) << 0 << true << "1997/10" << false;
+        // A tap the input method took for its switch (fcitx5's Shift, Ctrl
+        // with the Space it kept) pages nowhere; on the narrow calendar every
+        // tap pages.
+        QTest::newRow("the input method's switch in the note")
+            << int(Qt::Key_Shift) << shift << true << "1997/10" << true;
+        QTest::newRow("ctrl of ctrl+space in the note")
+            << int(Qt::Key_Control) << ctrl << true << "1997/10" << true;
+        QTest::newRow("a switch with the narrow calendar focused")
+            << int(Qt::Key_Shift) << shift << false << "1998/10" << true;
     }
 
     void yearKeys()
@@ -289,6 +299,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, inNoteField);
         QFETCH(QString, title);
+        QFETCH(bool, switched);
         auto calendar = makeCalendar(At(1997, 10, 20));
         calendar->show();
         QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
@@ -302,6 +313,10 @@ private slots:
             calendar->setFocus();
         }
         keyDown(target, key, modifiers);
+        if (switched)
+            calendar->modifierTaps().inputMethodSwitched();
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
         QCOMPARE(calendar->lblThisMonth->text(), title);
     }
 
@@ -394,7 +409,7 @@ private slots:
             << 0;
         QTest::newRow("ctrl held in the note field")
             << At(1997, 10, 20) << true
-            << "ctrl, =1996/10, wait 500, =1993/10, up, wait 500, =1993/10" << 0;
+            << "ctrl, =1997/10, wait 500, =1993/10, up, wait 500, =1993/10" << 0;
         QTest::newRow("another key stops it")
             << At(1997, 10, 20) << false
             << "shift, wait 400, =1999/10, a, =2000/10, wait 1000, =2000/10" << 0;
@@ -411,19 +426,31 @@ private slots:
             << "shift, =9998/3, wait 400, =9999/3, wait 50, =9999/12, wait 5000, =9999/12" << 1;
         QTest::newRow("a key-up kept from the window: the keyboard says it is up")
             << At(1997, 10, 20) << true
-            << "shift, =1998/10, wait 400, =1999/10, up unseen, wait 50, =1999/10, wait 1000, "
+            << "shift, =1997/10, wait 400, =1999/10, up unseen, wait 50, =1999/10, wait 1000, "
                "=1999/10"
             << 0;
+        // The input method kept the key-up: it took the key for itself.
         QTest::newRow("up before the first repeat, unseen")
-            << At(1997, 10, 20) << true << "ctrl, =1996/10, up unseen, wait 1000, =1996/10" << 0;
+            << At(1997, 10, 20) << true << "ctrl, =1997/10, up unseen, wait 1000, =1997/10" << 0;
         QTest::newRow("shift and ctrl while あ is composed do not page")
             << At(1997, 10, 20) << true
             << "compose, shift, =1997/10, wait 1000, =1997/10, up, ctrl, wait 1000, =1997/10, "
-               "up, commit, shift, =1998/10"
+               "up, commit, shift, =1997/10, up, =1998/10"
             << 0;
         QTest::newRow("the range limit going back")
-            << MakeDate(101, 3, 1) << true << "ctrl, =0100/3, wait 400, =0100/1, wait 5000, =0100/1"
+            << MakeDate(101, 3, 1) << true << "ctrl, =0101/3, wait 400, =0100/1, wait 5000, =0100/1"
             << 1;
+        // In the note a tap pages at its key-up, unless the input method
+        // switched meanwhile; held until the keyboard repeats, it pages as
+        // everywhere, whatever the input method does at its key-up.
+        QTest::newRow("a tap of shift in the note pages at its key-up")
+            << At(1997, 10, 20) << true << "shift, =1997/10, up, =1998/10, wait 1000, =1998/10" << 0;
+        QTest::newRow("the input method's switch at a tap of shift")
+            << At(1997, 10, 20) << true << "shift, switch, up, =1997/10, wait 1000, =1997/10" << 0;
+        QTest::newRow("held until it repeats, then the input method switches")
+            << At(1997, 10, 20) << true << "shift, wait 400, =1999/10, switch, up, =1999/10" << 0;
+        QTest::newRow("a capital letter after a switch still pages twice")
+            << At(1997, 10, 20) << true << "shift, switch, a, =1999/10, up, =1999/10" << 0;
     }
 
     void heldModifierRepeats()
@@ -471,6 +498,8 @@ private slots:
                 QApplication::sendEvent(calendar->txtSchedule, &event);
             } else if (step.startsWith("wait ")) {
                 clock->advance(step.mid(5).toInt());
+            } else if (step == "switch") {
+                calendar->modifierTaps().inputMethodSwitched();
             } else if (step == "hide") {
                 calendar->hide();
             } else if (step.startsWith('=')) {

@@ -1,6 +1,7 @@
 // The program's windows beside a real taskbar: the calendar, the date bar and
 // the About box never get an entry, on any path that shows, re-shows or
-// re-stacks them. Runs tint2 (its task list only) next to the window manager.
+// re-stacks them; the settings dialog has one while it is open. Runs tint2
+// (its task list only) next to the window manager.
 
 #include "platform/platform.h"
 #include "settings/settingsstore.h"
@@ -278,6 +279,61 @@ private slots:
             QVERIFY2(whileOpen.isEmpty(), qPrintable(whileOpen));
         }
         const QString left = problems(topmost);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+    }
+
+    // The settings dialog is listed while it is open, with the program's
+    // icon, offers no minimize, and minimized all the same (a manager's
+    // keyboard shortcut, a taskbar's menu) it comes back without taking
+    // the calendar along.
+    void settingsDialogListed()
+    {
+        auto calendar = startCalendar(false);
+        QVERIFY(calendar);
+        QString whileOpen = "the settings dialog never opened";
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<frmCustomize *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            closeBoxLater(dialog);
+            whileOpen = "the settings dialog never became active";
+            if (!QTest::qWaitForWindowActive(dialog, kLoadedMachineMs))
+                return;
+            whileOpen = "the settings dialog is not managed beside the calendar";
+            if (!QTest::qWaitFor([] { return ourClients().size() == 2; }, kLoadedMachineMs))
+                return;
+            const WId id = dialog->winId();
+            QStringList found;
+            if (prop(id, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"))
+                found << "the dialog skips the taskbar: " + prop(id, "_NET_WM_STATE");
+            if (!prop(calendar->winId(), "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"))
+                found << "the calendar lost its skip-taskbar state";
+            if (!QTest::qWaitFor([this] {
+                    const QImage now = taskbarImage();
+                    return !now.isNull() && now != m_emptyTaskbar;
+                }, kLoadedMachineMs))
+                found << "the taskbar lists nothing";
+            if (!prop(id, "_NET_WM_ICON").contains("Icon"))
+                found << "the dialog has no icon: " + prop(id, "_NET_WM_ICON").left(80);
+            // openbox and kwin offer it to every window they list.
+            const QString actions = prop(id, "_NET_WM_ALLOWED_ACTIONS");
+            const QString manager = qEnvironmentVariable("DAYGLASS_X11_WM");
+            if (manager != "openbox" && manager != "kwin" && actions.contains("_NET_WM_ACTION_MINIMIZE"))
+                found << "the manager offers to minimize it: " + actions.trimmed();
+            test::Run("xdotool", {"windowminimize", QString::number(id)});
+            QTest::qWait(1000);
+            if (!dialog->isVisible() || dialog->isMinimized())
+                found << "the minimized dialog did not come back";
+            if (calendar->isMinimized() || !calendar->isVisible() ||
+                prop(calendar->winId(), "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"))
+                found << "the calendar went with it: " + prop(calendar->winId(), "_NET_WM_STATE");
+            whileOpen = found.join('\n');
+            dialog->reject();
+        });
+        calendar->OpenSettings();
+        QVERIFY2(whileOpen.isEmpty(), qPrintable(whileOpen));
+        // Closed, the taskbar is empty again.
+        const QString left = problems(false);
         QVERIFY2(left.isEmpty(), qPrintable(left));
     }
 };
