@@ -145,17 +145,22 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(holidays);
-    if (!parser.parse(*own)) {
+    // --holidays with nothing after it gets the one line every other bad
+    // value of it gets.
+    const bool yearsMissing = own->size() > 1 && own->constLast() == QLatin1String("--holidays");
+    if (!parser.parse(*own) && !yearsMissing) {
         result.action = CommandLine::Action::Error;
         result.error = parser.errorText();
     } else if (parser.isSet(help)) {
         result.action = CommandLine::Action::Help;
-    } else if (parser.isSet(version)) {
-        result.action = CommandLine::Action::Version;
     } else if (!parser.positionalArguments().isEmpty()) {
         result.action = CommandLine::Action::Error;
         result.error = QStringLiteral("Unexpected argument '%1'.")
                            .arg(parser.positionalArguments().constFirst());
+    } else if (parser.isSet(version)) {
+        result.action = CommandLine::Action::Version;
+    } else if (yearsMissing) {
+        ParseHolidayYears(QString(), result);
     } else if (parser.isSet(holidays)) {
         ParseHolidayYears(parser.value(holidays), result);
     }

@@ -9,7 +9,7 @@ run_pkgs=(fontconfig fonts-ipafont-gothic libqt6svg6 qt6-wayland qt6-translation
 test_pkgs=(xvfb xauth openbox icewm tint2 xdotool gdb x11-utils x11-xserver-utils imagemagick
            qt6-gtk-platformtheme weston xwayland desktop-file-utils appstream dpkg-dev debhelper lintian
            clang libclang-rt-14-dev libfaketime at-spi2-core python3-pyatspi dbus-daemon
-           dbus-bin ibus ibus-mozc syncthing unison
+           dbus-bin ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 syncthing unison
            mutter kwin-x11 kwin-wayland kwin-style-breeze xfwm4 xfconf sway)
 
 wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")

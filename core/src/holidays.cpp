@@ -111,6 +111,21 @@ void CheckHoliday(CalendarState &state, MonthGrid &grid, const Preferences &pref
     }
 }
 
+bool IsMovedHoliday(const CalendarState &state, int month, int day)
+{
+    if (state.LawHolidays)
+        return false;
+    const int year = YearOf(state.ShownDate);
+    for (const HolidayRule &rule : kHolidayTable) {
+        if (rule.Month != month)
+            continue;
+        const int holiday = DayOfRule(rule, state);
+        if (holiday + 1 == day && MarkedDayOf(year, month, holiday) == day)
+            return true;
+    }
+    return false;
+}
+
 std::string HolidayName(const CalendarState &state, int month, int day)
 {
     if (state.LawHolidays)

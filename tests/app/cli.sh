@@ -55,6 +55,8 @@ the user's xcb without X|QT_QPA_PLATFORM=xcb||1|EMPTY|^dayglass: cannot open a d
 --holidays before the law|HOME=$home|--holidays 1947|2|EMPTY|^dayglass: --holidays: '1947' is not a year
 --holidays that is no year|HOME=$home|--holidays next|2|EMPTY|^dayglass: --holidays: 'next'
 --holidays backwards|HOME=$home|--holidays 2027-2026|2|EMPTY|^dayglass: --holidays: '2027-2026'
+--holidays with nothing after it|HOME=$home|--holidays|2|EMPTY|^dayglass: --holidays: '' is not a year
+--version with an argument|HOME=$home|--version extra|2|EMPTY|Unexpected argument 'extra'
 ROWS
 # The list into a full disk is a failure, not a success.
 if "$program" --holidays 2026 >/dev/full 2>"$home/err"; then

@@ -34,6 +34,7 @@ private slots:
     void equinoxMoments();
     void equinoxDays_data();
     void equinoxDays();
+    void movedHolidaysAreThePaintedUnnamedDays();
     void holidayName_data();
     void holidayName();
 };
@@ -215,6 +216,33 @@ void TestHolidays::holidayName()
     CalendarState state;
     EstimateEquinoxes(state, year);
     QCOMPARE(QString::fromStdString(HolidayName(state, month, day)), name);
+}
+
+void TestHolidays::movedHolidaysAreThePaintedUnnamedDays()
+{
+    // Every red weekday without a name of its own is a moved holiday, and
+    // every moved holiday is red, in every month of two centuries.
+    Preferences prefs;
+    for (int year = 1900; year <= 2100; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            CalendarState state;
+            MonthGrid grid;
+            state.ShownDate = MakeDate(year, month, 1);
+            Redraw(state, grid, prefs, MakeDate(1997, 11, 20));
+            for (int day = 1; day <= state.DaysInMonth; ++day) {
+                const bool red = grid.Day(CellOfDay(state.FirstCell, day)).ForeColor == prefs.HolidayColor;
+                const bool sunday = WeekdayOf(MakeDate(year, month, day)) == 1;
+                const bool unnamed = HolidayName(state, month, day).empty();
+                const bool moved = IsMovedHoliday(state, month, day);
+                if ((moved && !red) || (red && !sunday && unnamed && !moved))
+                    QFAIL(qPrintable(QString("%1-%2-%3").arg(year).arg(month).arg(day)));
+            }
+        }
+    }
+    CalendarState law;
+    law.ShownDate = MakeDate(1997, 11, 1);
+    law.LawHolidays = true;
+    QVERIFY(!IsMovedHoliday(law, 11, 24));
 }
 
 QTEST_APPLESS_MAIN(TestHolidays)

@@ -45,6 +45,10 @@ private slots:
                                                      << "";
         QTest::newRow("--holidays without its years") << QStringList{"--holidays"} << error << ""
                                                       << "";
+        QTest::newRow("--version with an argument") << QStringList{"--version", "extra"} << error << ""
+                                                    << "";
+        QTest::newRow("an argument before --version") << QStringList{"extra", "-v"} << error << ""
+                                                      << "";
         QTest::newRow("help wins over --holidays")
             << QStringList{"--holidays", "nonsense", "--help"} << int(Action::Help) << "" << "";
     }
@@ -89,6 +93,7 @@ private slots:
         QTest::newRow("an open range") << QStringList{"--holidays", "2026-"} << 0 << 0;
         QTest::newRow("two dashes") << QStringList{"--holidays", "2026--2027"} << 0 << 0;
         QTest::newRow("empty") << QStringList{"--holidays="} << 0 << 0;
+        QTest::newRow("nothing after it") << QStringList{"--holidays"} << 0 << 0;
     }
     void holidayYears()
     {

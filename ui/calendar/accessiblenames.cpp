@@ -24,6 +24,10 @@ QString DayCellName(const CalendarState &state, int cell, OleDate now)
     if (const std::string holiday = HolidayName(state, month, day); !holiday.empty()) {
         name.push_back(' ');
         name.append(holiday);
+    } else if (IsMovedHoliday(state, month, day)) {
+        // Red for the holiday of the Sunday before, which has no name of
+        // its own here: the reader hears why.
+        name.append(" 振替休日");
     }
     if (date == DateOnly(now))
         name.append(" 今日");

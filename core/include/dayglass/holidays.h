@@ -28,4 +28,11 @@ void CheckHoliday(CalendarState &state, MonthGrid &grid, const Preferences &pref
 // painted the law's holidays, the law's name of that day of the shown year.
 std::string HolidayName(const CalendarState &state, int month, int day);
 
+// Whether month/day of the shown year is coloured as the Monday after a
+// holiday that fell on a Sunday, by the fixed table the last CheckHoliday
+// painted: a day without a name of its own that is a holiday all the same.
+// Under the law's holidays such a day has its name ("振替休日"), and this is
+// false.
+bool IsMovedHoliday(const CalendarState &state, int month, int day);
+
 } // namespace dayglass

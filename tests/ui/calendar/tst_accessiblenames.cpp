@@ -111,8 +111,9 @@ private slots:
                                << "1997年11月20日 木曜日 今日";
         QTest::newRow("today on a holiday") << At(1997, 11, 23) << nov97 << 0 << 23
                                             << "1997年11月23日 日曜日 勤労感謝の日 今日";
-        QTest::newRow("substitute day: no name of its own")
-            << At(1997, 11, 20) << nov97 << 0 << 24 << "1997年11月24日 月曜日";
+        QTest::newRow("substitute day: no name of its own, said why it is red")
+            << At(1997, 11, 20) << nov97 << 0 << 24 << "1997年11月24日 月曜日 振替休日";
+        QTest::newRow("a plain Monday") << At(1997, 11, 20) << nov97 << 0 << 17 << "1997年11月17日 月曜日";
         QTest::newRow("Monday first: same name, other cell")
             << At(1997, 11, 20) << nov97 << 1 << 23 << "1997年11月23日 日曜日 勤労感謝の日";
         QTest::newRow("today only in its own month")
