@@ -20,8 +20,13 @@ for kind in no-sudo sudo-refuses; do
     printf '#!/bin/sh\necho "apt-get must not run" >&2\nexit 99\n' >"$tmp/$kind/apt-get"
 done
 printf '#!/bin/sh\necho "Sorry, user nobody may not run sudo." >&2\nexit 1\n' >"$tmp/sudo-refuses/sudo"
-chmod 755 "$tmp"/*/*
-as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+# The files made here only: chmod would follow the links to the system's
+# own bash, grep and id.
+find "$tmp" -type f -exec chmod 755 {} +
+# As root the runs go on as nobody, a user without root; any other user is
+# one already.
+as_nobody=()
+[[ $(id -u) -eq 0 ]] && as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 
 # name | command | stderr pattern
 while IFS='|' read -r name command pattern; do
@@ -37,8 +42,8 @@ while IFS='|' read -r name command pattern; do
     fi
 done <<ROWS
 no display|env -u DISPLAY -u WAYLAND_DISPLAY HOME=$tmp bash $source/scripts/run.sh|^run.sh: no display.*neither DISPLAY nor WAYLAND_DISPLAY
-no sudo|"\${as_nobody[@]}" env -i HOME=$tmp PATH=$tmp/no-sudo $tmp/no-sudo/bash $source/scripts/setup.sh run|needs root, and sudo is not installed
-sudo refuses|"\${as_nobody[@]}" env -i HOME=$tmp PATH=$tmp/sudo-refuses $tmp/sudo-refuses/bash $source/scripts/setup.sh run|Have an administrator run: apt-get install .*qt6-base-dev
+no sudo|"\${as_nobody[@]:-env}" env -i HOME=$tmp PATH=$tmp/no-sudo $tmp/no-sudo/bash $source/scripts/setup.sh run|needs root, and sudo is not installed
+sudo refuses|"\${as_nobody[@]:-env}" env -i HOME=$tmp PATH=$tmp/sudo-refuses $tmp/sudo-refuses/bash $source/scripts/setup.sh run|Have an administrator run: apt-get install .*qt6-base-dev
 ROWS
 
 echo "$passes passed, $failures failed"

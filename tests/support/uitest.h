@@ -26,7 +26,9 @@ namespace dayglass::test {
 constexpr int kLoadedMachineMs = 30000;
 
 // A temporary home for the run: the settings store, the runtime directory
-// (the single-copy lock) and the per-user data directory live in it.
+// (the single-copy lock), the per-user data, state and cache directories
+// (notes kept for the next start, the lock folder's fallback) live in it,
+// so no test writes into the home of the user who runs it.
 class TestHome
 {
 public:
@@ -35,6 +37,8 @@ public:
         qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", path("runtime").toLocal8Bit());
         qputenv("XDG_DATA_HOME", path("data").toLocal8Bit());
+        qputenv("XDG_STATE_HOME", path("state").toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", path("cache").toLocal8Bit());
         QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner |
                                                    QFile::ExeOwner);
     }

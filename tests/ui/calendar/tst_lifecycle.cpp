@@ -311,9 +311,10 @@ private slots:
     {
         QFETCH(QString, box);
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray cache = qgetenv("XDG_CACHE_HOME");
         const auto restore = qScopeGuard([&] {
             qputenv("XDG_RUNTIME_DIR", runtime);
-            qunsetenv("XDG_CACHE_HOME");
+            qputenv("XDG_CACHE_HOME", cache);
         });
         if (box == "unchecked") {
             QVERIFY(WriteDoubleBoot(true));
