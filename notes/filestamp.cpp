@@ -12,8 +12,6 @@ namespace dayglass {
 
 #ifdef Q_OS_UNIX
 
-namespace {
-
 FileStamp StampOfStat(const struct stat &info)
 {
     FileStamp stamp;
@@ -27,8 +25,6 @@ FileStamp StampOfStat(const struct stat &info)
     stamp.changedNanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
     return stamp;
 }
-
-} // namespace
 
 FileStamp StampOf(const QString &path)
 {

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#ifdef Q_OS_UNIX
+struct stat;
+#endif
+
 namespace dayglass {
 
 // What tells one state of a file from the next without reading it: which
@@ -32,6 +36,8 @@ FileStamp StampOf(const QString &path);
 #ifdef Q_OS_UNIX
 // The stamp of the file open on `fd`.
 FileStamp StampOfDescriptor(int fd);
+// The stamp of what a stat or fstat has just told.
+FileStamp StampOfStat(const struct stat &info);
 #endif
 
 } // namespace dayglass

@@ -167,7 +167,8 @@ bool ReadAll(int fd, qint64 size, QByteArray *bytes)
                 break;
             bytes->resize(std::min<qsizetype>(total * 2 + 4096, kMaxNotesFileSize + 1));
         }
-        const ssize_t got = ::read(fd, bytes->data() + total, static_cast<size_t>(bytes->size() - total));
+        const qsizetype wanted = bytes->size() - total;
+        const ssize_t got = ::read(fd, bytes->data() + total, static_cast<size_t>(wanted));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -175,6 +176,10 @@ bool ReadAll(int fd, qint64 size, QByteArray *bytes)
         if (got == 0)
             break;
         total += got;
+        // A regular file reads short only at its end: no read more to hear
+        // so. One that grows meanwhile is caught by the stamps after.
+        if (got < wanted)
+            break;
     }
     bytes->truncate(total);
     return true;
@@ -209,7 +214,7 @@ FileRead ReadFileOnce(const QString &path)
         return Failed(QStringLiteral(u"フォルダーです"));
     if (!S_ISREG(info.st_mode))
         return Failed(QStringLiteral(u"通常のファイルではありません"));
-    if (StampOfDescriptor(fd.get()) != before)
+    if (StampOfStat(info) != before)
         return Torn();
     if (info.st_size > kMaxNotesFileSize)
         return Failed(TooBigReason());
@@ -480,6 +485,7 @@ WriteResult WriteWholeFile(const QString &path, const QByteArray &bytes, const N
         ::fchmod(fd.get(), old.st_mode & 07777);
     WriteResult result = WriteOutcomeOf(WriteOutcome::Written);
     FileStamp mine;
+    bool renamed = false; // the temporary name is free again
     if (!WriteAll(fd.get(), bytes))
         result = WriteFailed(QStringLiteral(u"途中までしか書き込めませんでした（ディスクの空きなど）: %1")
                                  .arg(SystemError(errno == 0 ? EIO : errno)));
@@ -490,9 +496,11 @@ WriteResult WriteWholeFile(const QString &path, const QByteArray &bytes, const N
         result = SwapInChecked(tempName, QFile::encodeName(target), *expected);
     else if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
         result = WriteFailed(SystemError(errno));
+    else
+        renamed = true;
     // After a swap the old month is under the temporary name; after a
-    // rename the name is free. Either way nothing of ours is left.
-    if (!result.KeepTemp)
+    // failure the new one is. Either way nothing of ours is left.
+    if (!result.KeepTemp && !renamed)
         ::unlink(tempName.constData());
     if (result.Outcome != WriteOutcome::Written)
         return result;
