@@ -98,13 +98,15 @@ private:
     }
 
     // What is still wrong with the program's windows after the window
-    // manager and the taskbar had time to settle, or an empty text.
+    // manager and the taskbar had time to settle, or an empty text. tint2
+    // under mutter has been seen to draw a closed dialog's entry for
+    // seconds after mutter dropped it from the client list.
     QString problems(bool topmost) const
     {
         QString found;
         QElapsedTimer timer;
         timer.start();
-        while (!(found = problemsNow(topmost)).isEmpty() && timer.elapsed() < 3000)
+        while (!(found = problemsNow(topmost)).isEmpty() && timer.elapsed() < 15000)
             QTest::qWait(100);
         return found;
     }
@@ -130,8 +132,15 @@ private:
         }
         // tint2 redraws its list soon after the client list changes.
         QTest::qWait(300);
-        if (taskbarImage() != m_emptyTaskbar)
-            found << "the taskbar lists a window";
+        if (taskbarImage() != m_emptyTaskbar) {
+            QStringList listed;
+            for (WId id : windowList(test::Run("xprop", {"-root", "_NET_CLIENT_LIST"})))
+                listed << prop(id, "WM_NAME").section('=', 1).trimmed() + " " +
+                              prop(id, "_NET_WM_STATE").section('=', 1).trimmed();
+            found << "the taskbar lists a window; managed now: " + listed.join("; ");
+            if (!qEnvironmentVariableIsEmpty("DAYGLASS_SHOTS"))
+                taskbarImage().save(qEnvironmentVariable("DAYGLASS_SHOTS") + "/taskbar-listing.png");
+        }
         return found.join('\n');
     }
 

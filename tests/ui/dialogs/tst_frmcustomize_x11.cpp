@@ -104,10 +104,9 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(test::XProp(dialog.get(), "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DIALOG"));
         const QString state = test::XProp(dialog.get(), "_NET_WM_STATE");
-        // mutter gives every modal dialog that has an owner skip-taskbar
-        // itself, whatever the dialog asks.
-        if (!qgetenv("DAYGLASS_X11_WM").startsWith("mutter"))
-            QVERIFY2(!state.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(state));
+        // mutter would give a dialog window that has an owner skip-taskbar
+        // itself: there it is framed as a normal window.
+        QVERIFY2(!state.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(state));
         QVERIFY2(state.contains("_NET_WM_STATE_MODAL"), qPrintable(state));
         // No minimize or maximize button asked for, nor the functions...
         const QStringList hints = test::XProp(dialog.get(), "_MOTIF_WM_HINTS").section('=', 1).split(',');
@@ -118,13 +117,16 @@ private slots:
         QCOMPARE(functions & (minimize | maximize | close), close);
         const uint minimizeButton = 0x20, maximizeButton = 0x40, title = 0x08;
         QCOMPARE(decorations & (minimizeButton | maximizeButton | title), title);
-        // ...and the window manager offers neither minimizing (openbox and
-        // kwin would, whatever the hints say, for a dialog window type) nor,
-        // at a fixed size, resizing and maximizing; the close box stays.
+        // ...and the window manager offers no minimizing, where it heeds
+        // the hints (openbox and kwin offer it to every window they list:
+        // a minimized dialog comes back at once, see dialogs.sh), nor, at a
+        // fixed size, resizing and maximizing; the close box stays.
+        const QByteArray manager = qgetenv("DAYGLASS_X11_WM");
         QString actions;
         QTRY_VERIFY2_WITH_TIMEOUT(
-            !(actions = test::XProp(dialog.get(), "_NET_WM_ALLOWED_ACTIONS"))
-                 .contains("_NET_WM_ACTION_MINIMIZE"),
+            !(actions = test::XProp(dialog.get(), "_NET_WM_ALLOWED_ACTIONS")).isEmpty() &&
+                (manager == "openbox" || manager.startsWith("kwin") ||
+                 !actions.contains("_NET_WM_ACTION_MINIMIZE")),
             qPrintable(actions), kLoadedMachineMs);
         QVERIFY2(actions.contains("_NET_WM_ACTION_CLOSE"), qPrintable(actions));
         QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE"), qPrintable(actions));
