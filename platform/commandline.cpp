@@ -4,8 +4,14 @@
 
 #include "dayglass/lawholidays.h"
 
+#include "notes/notesexport.h"
+#include "notes/notesfolder.h"
+
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -44,8 +50,8 @@ void Print(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-// A year of --holidays: decimal digits only, within the listed years.
-std::optional<int> ListedYear(const QString &text)
+// A year of an option: decimal digits only, within first..last.
+std::optional<int> YearWithin(const QString &text, int first, int last)
 {
     if (text.isEmpty() || text.size() > 4)
         return std::nullopt;
@@ -54,30 +60,37 @@ std::optional<int> ListedYear(const QString &text)
             return std::nullopt;
     }
     const int year = text.toInt();
-    if (year < kHolidayListFirstYear || year > kHolidayListLastYear)
+    if (year < first || year > last)
         return std::nullopt;
     return year;
 }
 
-// "YYYY" or "FROM-TO" into line.holidaysFrom/To, or a one-line error.
-void ParseHolidayYears(const QString &value, CommandLine &line)
+// "YYYY" or "FROM-TO", years first..last, into line.yearsFrom/To and
+// `action`; or a one-line error naming `option`.
+void ParseYears(const QString &option, const QString &value, int first, int last,
+                CommandLine::Action action, CommandLine &line)
 {
     const qsizetype dash = value.indexOf(QLatin1Char('-'));
-    const std::optional<int> from = ListedYear(dash < 0 ? value : value.left(dash));
-    const std::optional<int> to = dash < 0 ? from : ListedYear(value.mid(dash + 1));
+    const std::optional<int> from = YearWithin(dash < 0 ? value : value.left(dash), first, last);
+    const std::optional<int> to = dash < 0 ? from : YearWithin(value.mid(dash + 1), first, last);
     if (!from || !to || *from > *to) {
         line.action = CommandLine::Action::Error;
         line.offerHelp = false;
-        line.error = QStringLiteral("--holidays: '%1' is not a year or FROM-TO range of years "
-                                    "from %2 to %3.")
-                         .arg(value)
-                         .arg(kHolidayListFirstYear)
-                         .arg(kHolidayListLastYear);
+        line.error = QStringLiteral("%1: '%2' is not a year or FROM-TO range of years from %3 to %4.")
+                         .arg(option, value)
+                         .arg(first)
+                         .arg(last);
         return;
     }
-    line.action = CommandLine::Action::Holidays;
-    line.holidaysFrom = *from;
-    line.holidaysTo = *to;
+    line.action = action;
+    line.yearsFrom = *from;
+    line.yearsTo = *to;
+}
+
+void ParseHolidayYears(const QString &value, CommandLine &line)
+{
+    ParseYears(QStringLiteral("--holidays"), value, kHolidayListFirstYear, kHolidayListLastYear,
+               CommandLine::Action::Holidays, line);
 }
 
 // Writes all of `bytes` to stdout; false when they did not all get there
@@ -142,27 +155,63 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, {});
     const QCommandLineOption holidays(QStringLiteral("holidays"), {}, QStringLiteral("years"));
+    const QCommandLineOption exportIcs(QStringLiteral("export-ics"), {}, QStringLiteral("file"));
+    const QCommandLineOption notes(QStringLiteral("notes"), {}, QStringLiteral("years"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(holidays);
-    // --holidays with nothing after it gets the one line every other bad
-    // value of it gets.
-    const bool yearsMissing = own->size() > 1 && own->constLast() == QLatin1String("--holidays");
-    if (!parser.parse(*own) && !yearsMissing) {
+    parser.addOption(exportIcs);
+    parser.addOption(notes);
+    // An option of years with nothing after it gets the one line every other
+    // bad value of it gets.
+    const bool yearsMissing = own->size() > 1 && (own->constLast() == QLatin1String("--holidays") ||
+                                                  own->constLast() == QLatin1String("--notes"));
+    const bool fileMissing = own->size() > 1 && own->constLast() == QLatin1String("--export-ics");
+    const bool parsed = parser.parse(*own);
+    // --export-ics takes the years as its one argument.
+    QStringList positional = parser.positionalArguments();
+    const QString exportYears = parsed && parser.isSet(exportIcs) && positional.size() == 1
+                                    ? positional.takeFirst()
+                                    : QString();
+    if (fileMissing) {
+        result.action = CommandLine::Action::Error;
+        result.offerHelp = false;
+        result.error = QStringLiteral("--export-ics: a file to write is needed (- for the standard output).");
+    } else if (!parsed && !yearsMissing) {
         result.action = CommandLine::Action::Error;
         result.error = parser.errorText();
     } else if (parser.isSet(help)) {
         result.action = CommandLine::Action::Help;
-    } else if (!parser.positionalArguments().isEmpty()) {
+    } else if (!positional.isEmpty()) {
         result.action = CommandLine::Action::Error;
         result.error = QStringLiteral("Unexpected argument '%1'.")
                            .arg(parser.positionalArguments().constFirst());
     } else if (parser.isSet(version)) {
         result.action = CommandLine::Action::Version;
+    } else if (yearsMissing && own->constLast() == QLatin1String("--notes")) {
+        ParseYears(QStringLiteral("--notes"), QString(), kFirstYear, kLastYear, CommandLine::Action::Notes,
+                   result);
     } else if (yearsMissing) {
         ParseHolidayYears(QString(), result);
     } else if (parser.isSet(holidays)) {
         ParseHolidayYears(parser.value(holidays), result);
+    } else if (parser.isSet(notes)) {
+        ParseYears(QStringLiteral("--notes"), parser.value(notes), kFirstYear, kLastYear,
+                   CommandLine::Action::Notes, result);
+    } else if (parser.isSet(exportIcs)) {
+        result.exportFile = parser.value(exportIcs);
+        if (result.exportFile.isEmpty()) {
+            result.action = CommandLine::Action::Error;
+            result.offerHelp = false;
+            result.error = QStringLiteral("--export-ics: a file to write is needed (- for the standard output).");
+        } else if (exportYears.isEmpty()) {
+            result.action = CommandLine::Action::ExportIcs;
+            result.yearsFrom = kFirstYear;
+            result.yearsTo = kLastYear;
+        } else {
+            ParseYears(QStringLiteral("--export-ics"), exportYears, kFirstYear, kLastYear,
+                       CommandLine::Action::ExportIcs, result);
+        }
     }
     return result;
 }
@@ -181,6 +230,16 @@ QString HelpText(const QString &programName)
                "                  (years 1948 to 9999), one a line as YYYY-MM-DD, a tab\n"
                "                  and the name, and exit. The calendar shows these when\n"
                "                  its settings say so; by default it shows a fixed table.\n"
+               "  --notes YEAR, --notes FROM-TO\n"
+               "                  Print the notes of those years (100 to 9999), one day a\n"
+               "                  line as YYYY-MM-DD, a tab and the note, its line breaks\n"
+               "                  as \\n and backslashes as \\\\, in date order, and exit.\n"
+               "  --export-ics FILE [YEAR | FROM-TO]\n"
+               "                  Write the notes of those years (all when none are given)\n"
+               "                  to FILE as an iCalendar file, one all-day event a day,\n"
+               "                  and exit. Each day keeps its UID from one export to the\n"
+               "                  next, so importing again updates the events. FILE - is\n"
+               "                  the standard output.\n"
                "\n"
                "Qt's own options are accepted too, among them -platform NAME, -display NAME\n"
                "and -style NAME. See dayglass(1) for where notes and settings are kept.\n")
@@ -208,6 +267,41 @@ QByteArray HolidayList(int from, int to)
     return list;
 }
 
+namespace {
+
+// --notes and --export-ics: the notes of the asked years, from the folder
+// the calendar would use. Status 0 when all was written, 1 when a month
+// could not be read (the others are written) or the output failed.
+int WriteNotes(int argc, char **argv, const QString &program, const CommandLine &line)
+{
+    // The notes folder depends on where the program lies.
+    QCoreApplication core(argc, argv);
+    const NotesOfYears found = ReadNotesOfYears(NotesDirectory(), line.yearsFrom, line.yearsTo);
+    for (const QString &unreadable : found.Unreadable)
+        Print(stderr, QStringLiteral("%1: %2\n").arg(program, unreadable));
+    bool written = false;
+    if (line.action == CommandLine::Action::Notes) {
+        written = WriteOut(NotesAsLines(found.Notes));
+    } else {
+        const QByteArray calendar = NotesAsICalendar(found.Notes, QDateTime::currentDateTimeUtc());
+        if (line.exportFile == QLatin1String("-")) {
+            written = WriteOut(calendar);
+        } else {
+            QSaveFile file(line.exportFile);
+            written = file.open(QIODevice::WriteOnly) && file.write(calendar) == calendar.size() && file.commit();
+            if (!written)
+                Print(stderr, QStringLiteral("%1: cannot write %2: %3\n")
+                                  .arg(program, line.exportFile, file.errorString()));
+            return written && found.Unreadable.isEmpty() ? 0 : 1;
+        }
+    }
+    if (!written)
+        Print(stderr, QStringLiteral("%1: cannot write the notes\n").arg(program));
+    return written && found.Unreadable.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
 std::optional<int> HandleCommandLine(int argc, char **argv)
 {
     QStringList arguments;
@@ -223,11 +317,14 @@ std::optional<int> HandleCommandLine(int argc, char **argv)
         Print(stdout, QStringLiteral("dayglass %1\n").arg(QStringLiteral(DAYGLASS_VERSION)));
         return 0;
     case CommandLine::Action::Holidays:
-        if (!WriteOut(HolidayList(line.holidaysFrom, line.holidaysTo))) {
+        if (!WriteOut(HolidayList(line.yearsFrom, line.yearsTo))) {
             Print(stderr, QStringLiteral("%1: cannot write the list of holidays\n").arg(program));
             return 1;
         }
         return 0;
+    case CommandLine::Action::Notes:
+    case CommandLine::Action::ExportIcs:
+        return WriteNotes(argc, argv, program, line);
     case CommandLine::Action::Error:
         if (!line.offerHelp) {
             Print(stderr, QStringLiteral("%1: %2\n").arg(program, line.error));

@@ -1,9 +1,12 @@
 #pragma once
 
-// The command line, handled before QApplication exists: --help, --version and
-// --holidays print and end the program without opening a display, a wrong
+// The command line, handled before QApplication exists: --help, --version,
+// --holidays, --notes and --export-ics print or write and end the program
+// without opening a display, a wrong
 // option ends it with status 2, and a session without a usable display with
 // status 1.
+
+#include "dayglass/navigation.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -16,12 +19,13 @@ namespace dayglass {
 // -style...) set aside for QApplication.
 struct CommandLine
 {
-    enum class Action { Run, Help, Version, Holidays, Error };
+    enum class Action { Run, Help, Version, Holidays, Notes, ExportIcs, Error };
     Action action = Action::Run;
     QString error;              // for Action::Error: what was wrong
     bool offerHelp = true;      // for Action::Error: add the line that points to --help
-    int holidaysFrom = 0;       // for Action::Holidays: the years to list, from <= to
-    int holidaysTo = 0;
+    int yearsFrom = 0;          // for Holidays, Notes and ExportIcs: the years, from <= to
+    int yearsTo = 0;
+    QString exportFile;         // for ExportIcs: where the file goes ("-": standard output)
     QString platformArgument;   // the value of -platform, empty when absent
     QString displayArgument;    // the value of -display, empty when absent
 };
@@ -35,6 +39,7 @@ QString HelpText(const QString &programName);
 // The years --holidays lists: the first and last year of the law's holidays.
 constexpr int kHolidayListFirstYear = 1948;
 constexpr int kHolidayListLastYear = 9999;
+
 
 // What --holidays prints for the years from..to: one line per holiday under
 // the law's rules, "YYYY-MM-DD<TAB>name", in date order, UTF-8.

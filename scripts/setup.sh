@@ -4,12 +4,13 @@
 set -euo pipefail
 
 build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-            libxcb1-dev libx11-dev qt6-svg-dev)
+            libxcb1-dev libx11-dev qt6-svg-dev libical-dev)
 run_pkgs=(fontconfig fonts-ipafont-gothic libqt6svg6 qt6-wayland qt6-translations-l10n)
 test_pkgs=(xvfb xauth openbox icewm tint2 xdotool gdb x11-utils x11-xserver-utils imagemagick
            qt6-gtk-platformtheme weston xwayland desktop-file-utils appstream dpkg-dev debhelper lintian
            clang libclang-rt-14-dev libfaketime at-spi2-core python3-pyatspi dbus-daemon
            dbus-bin ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 syncthing unison
+           khal python3-icalendar dex
            mutter kwin-x11 kwin-wayland kwin-style-breeze xfwm4 xfconf sway)
 
 wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")

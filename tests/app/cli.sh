@@ -29,7 +29,8 @@ while IFS='|' read -r name environment arguments status out err; do
             problems+=("std$stream lacks /$pattern/: $(head -c 200 "$home/$stream")")
         fi
     done
-    if [[ ($status == 1 || $name == --holidays*) && -s $home/err && $(wc -l <"$home/err") -ne 1 ]]; then
+    if [[ ($status == 1 || $name == --holidays* || $name == --notes* || $name == --export*) &&
+          -s $home/err && $(wc -l <"$home/err") -ne 1 ]]; then
         problems+=("not one line on stderr: $(head -c 400 "$home/err")")
     fi
     if [[ ${#problems[@]} -eq 0 ]]; then
@@ -57,6 +58,10 @@ the user's xcb without X|QT_QPA_PLATFORM=xcb||1|EMPTY|^dayglass: cannot open a d
 --holidays backwards|HOME=$home|--holidays 2027-2026|2|EMPTY|^dayglass: --holidays: '2027-2026'
 --holidays with nothing after it|HOME=$home|--holidays|2|EMPTY|^dayglass: --holidays: '' is not a year
 --version with an argument|HOME=$home|--version extra|2|EMPTY|Unexpected argument 'extra'
+--notes without a display, no notes yet|HOME=$home|--notes 2026|0|EMPTY|EMPTY
+--notes before 100|HOME=$home|--notes 99|2|EMPTY|^dayglass: --notes: '99' is not a year
+--export-ics to the standard output|HOME=$home|--export-ics - 2026|0|^BEGIN:VCALENDAR|EMPTY
+--export-ics without a file|HOME=$home|--export-ics|2|EMPTY|^dayglass: --export-ics: a file to write is needed
 ROWS
 # The list into a full disk is a failure, not a success.
 if "$program" --holidays 2026 >/dev/full 2>"$home/err"; then

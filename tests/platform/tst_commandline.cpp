@@ -68,6 +68,50 @@ private slots:
         }
     }
 
+    void notesAndExport_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("file");
+        const int notes = int(Action::Notes), ics = int(Action::ExportIcs), error = int(Action::Error);
+        QTest::newRow("--notes of a year") << QStringList{"--notes", "1997"} << notes << 1997 << 1997 << "";
+        QTest::newRow("--notes of a range") << QStringList{"--notes", "100-9999"} << notes << 100 << 9999 << "";
+        QTest::newRow("--notes before 100") << QStringList{"--notes", "99"} << error << 0 << 0 << "";
+        QTest::newRow("--notes without years") << QStringList{"--notes"} << error << 0 << 0 << "";
+        QTest::newRow("--export-ics of all years") << QStringList{"--export-ics", "a.ics"} << ics << 100 << 9999
+                                                   << "a.ics";
+        QTest::newRow("--export-ics of a range") << QStringList{"--export-ics", "-", "2020-2026"} << ics << 2020
+                                                 << 2026 << "-";
+        QTest::newRow("--export-ics, years backwards")
+            << QStringList{"--export-ics", "a.ics", "2026-2020"} << error << 0 << 0 << "";
+        QTest::newRow("--export-ics without a file") << QStringList{"--export-ics"} << error << 0 << 0 << "";
+        QTest::newRow("--export-ics with two ranges")
+            << QStringList{"--export-ics", "a.ics", "2020", "2021"} << error << 0 << 0 << "";
+        QTest::newRow("a range without --export-ics") << QStringList{"--notes", "2020", "2021"} << error << 0 << 0
+                                                      << "";
+    }
+
+    void notesAndExport()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, action);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, file);
+        arguments.prepend("dayglass");
+        const CommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(int(line.action), action);
+        if (action == int(Action::Error)) {
+            QVERIFY(!line.error.contains('\n'));
+            return;
+        }
+        QCOMPARE(line.yearsFrom, from);
+        QCOMPARE(line.yearsTo, to);
+        QCOMPARE(line.exportFile, file);
+    }
+
     void holidayYears_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -111,8 +155,8 @@ private slots:
             return;
         }
         QCOMPARE(int(line.action), int(Action::Holidays));
-        QCOMPARE(line.holidaysFrom, from);
-        QCOMPARE(line.holidaysTo, to);
+        QCOMPARE(line.yearsFrom, from);
+        QCOMPARE(line.yearsTo, to);
     }
 
     void holidayList()
