@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # On Linux, configuring without xcb must stop with a message that names the
 # package to install, not quietly build a program without its X11 window
-# states. Usage: xcb-required.sh SOURCE_DIR
+# states; a missing libical is named in the same run. Usage: xcb-required.sh SOURCE_DIR
 set -uo pipefail
 
 source=${1:?source folder}
@@ -18,5 +18,8 @@ if [[ $status -eq 0 ]]; then echo "FAIL: configuring without xcb succeeded"; fai
 if ! grep -q "libxcb1-dev" "$tmp/log"; then
     echo "FAIL: the configure error does not name libxcb1-dev:"; cat "$tmp/log"; failures=1
 fi
-[[ $failures -eq 0 ]] && echo "PASS: configuring without xcb fails and names libxcb1-dev"
+if ! grep -q "libical-dev" "$tmp/log"; then
+    echo "FAIL: the configure error does not name libical-dev:"; cat "$tmp/log"; failures=1
+fi
+[[ $failures -eq 0 ]] && echo "PASS: configuring without xcb fails and names libxcb1-dev and libical-dev"
 [[ $failures -eq 0 ]]

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The About box and the settings dialog of the real program under a window
-# manager (run through with-x11.sh): each opens centred on the screen by its
+# The About box, the search dialog and the settings dialog of the real
+# program under a window manager (run through with-x11.sh): each opens centred on the screen by its
 # outer frame and never moves once it shows, the first click on a check box
 # counts, the frame offers no minimize or maximize, and a calendar minimized
 # along with a dialog comes back with it and at a second start.
@@ -117,6 +117,36 @@ check_soon "OK closes the About box" '! xwininfo -id "$dlg" >/dev/null 2>&1'
 check_soon "the calendar is shown after the About box" 'viewable "$cal"'
 active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 wait_for "the calendar to be the active window again" active "$cal"
+
+# --- the search dialog: the day found opens in the calendar ---------------
+# January 1995 in the month file's own form, in whichever folder the copy
+# keeps its notes: a note on the 15th.
+for dir in "$home/bin" "$XDG_DATA_HOME/Dayglass"; do
+    mkdir -p "$dir"
+    for day in $(seq 31); do
+        [[ $day == 15 ]] && printf '"dentist 10:00"\r\n' || printf '""\r\n'
+    done >"$dir/199501.dat"
+done
+menu_item 5
+shows '予定を検索' || exit 1
+check "the search dialog opens centred by its outer frame ($first)" 'centred "$first"'
+moves=$(settles)
+check "the search dialog never moves once it shows ($(tr '\n' ';' <<<"$moves"))" '[[ $moves == "$first" ]]'
+no_min_max "the search dialog"
+check_soon "the search dialog has the keyboard" 'active "$dlg"'
+# Typed in capitals and Enter at once: the match ignores case, and Enter
+# takes the first day found.
+xdotool type --delay 20 "DENTIST"
+[[ -n ${DAYGLASS_SHOTS:-} ]] && sleep 0.5 && import -window "$dlg" "$DAYGLASS_SHOTS/search-$DAYGLASS_X11_WM.png"
+xdotool key Return
+check_soon "Enter closes the search dialog" '! xwininfo -id "$dlg" >/dev/null 2>&1'
+check "and opens the day found in the calendar" 'wait_width "$cal" 373'
+check_soon "with the keyboard in its note" 'active "$cal"'
+xdotool type --delay 20 " moved"
+xdotool key alt+o
+wait_width "$cal" 103
+check "what was typed went to the note of 15 January 1995" \
+    'grep -qs "^\"dentist 10:00 moved\"" "$home/bin/199501.dat" "$XDG_DATA_HOME/Dayglass/199501.dat"'
 
 # --- the settings dialog, and a first click on a check box -----------------
 menu_item 2

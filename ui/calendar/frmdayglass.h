@@ -112,6 +112,10 @@ public:
     void ConnectSettings(frmCustomize &dialog);
     void Minimize();
     void OpenVersion();
+    // 予定を検索...: the search dialog, and the day chosen there opened.
+    void OpenSearch();
+    // Pages to `day`'s month and opens its note.
+    void ShowDay(OleDate day);
     void RestoreFromDateBar();
     // Another start asked for this copy: the calendar, or the date bar while
     // it shows, comes to the front and takes the keyboard.

@@ -4,6 +4,7 @@
 
 #include "ui/calendar/frmdayglass.h"
 
+#include "platform/autostart.h"
 #include "platform/platform.h"
 #include "settings/settingsstore.h"
 #include "ui/common/colors.h"
@@ -12,8 +13,10 @@
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmcustomize.h"
 #include "ui/dialogs/frmmenu.h"
+#include "ui/dialogs/frmsearch.h"
 #include "ui/dialogs/frmversion.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace dayglass {
@@ -33,6 +36,7 @@ void frmDayglass::ConnectMenu(frmMenu &menu)
     connect(&menu, &frmMenu::settingChosen, this, &frmDayglass::OpenSettings);
     connect(&menu, &frmMenu::minimumChosen, this, &frmDayglass::Minimize);
     connect(&menu, &frmMenu::versionChosen, this, &frmDayglass::OpenVersion);
+    connect(&menu, &frmMenu::searchChosen, this, &frmDayglass::OpenSearch);
     connect(&menu, &frmMenu::exitChosen, this, &QWidget::close);
 }
 
@@ -74,6 +78,35 @@ void frmDayglass::ConnectSettings(frmCustomize &dialog)
         ApplyStayOnTop(this, m_prefs.StayOnTop);
         Redraw();
     });
+    connect(&dialog, &frmCustomize::startAtLoginChosen, this, [this](bool start) {
+        if (start == StartsAtLogin())
+            return;
+        // The copy running now is the one to start: installed, or portable.
+        QString error;
+        if (!SetStartsAtLogin(start, QCoreApplication::applicationFilePath(), &error))
+            m_prompts.message(this, QStringLiteral(u"ログイン時の起動を%1できませんでした。\n%2")
+                                        .arg(start ? QStringLiteral(u"設定") : QStringLiteral(u"解除"), error));
+    });
+}
+
+void frmDayglass::OpenSearch()
+{
+    std::optional<OleDate> chosen;
+    {
+        frmSearch dialog(this, m_editor.Directory());
+        connect(&dialog, &frmSearch::dayChosen, this, [&chosen](OleDate day) { chosen = day; });
+        ExecModal(dialog);
+    }
+    if (chosen)
+        ShowDay(*chosen);
+}
+
+void frmDayglass::ShowDay(OleDate day)
+{
+    // Paged there as by the month keys: the grid shows day 1's month.
+    m_state.ShownDate = MakeDate(YearOf(day), MonthOf(day), 1);
+    Redraw();
+    OpenDayEditor(CellOfDay(m_state.FirstCell, DayOf(day)));
 }
 
 void frmDayglass::OpenVersion()

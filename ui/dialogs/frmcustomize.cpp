@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmcustomize.h"
 
+#include "platform/autostart.h"
+
 #include "platform/dialogframe.h"
 #include "ui/common/screencentring.h"
 
@@ -168,6 +170,8 @@ void frmCustomize::createChoices()
     // Below the other two boxes, as wide as the dialog's right margin allows.
     chkHolidayLaw = new QCheckBox(QStringLiteral("祝日を法律どおりに表示する"), this);
     chkHolidayLaw->setGeometry(twips(4440, 1920, 2880, 255));
+    chkStartAtLogin = new QCheckBox(QStringLiteral("ログイン時に起動する"), this);
+    chkStartAtLogin->setGeometry(twips(4440, 2280, 2880, 255));
 }
 
 void frmCustomize::createButtons()
@@ -186,16 +190,17 @@ void frmCustomize::createButtons()
 
 void frmCustomize::setTabOrderChain()
 {
-    // The holiday box came last and takes the last stop, so every older
-    // control keeps its neighbours.
-    const std::array<QWidget *, 16> chain{chkDoubleBoot,       cmdOK,
+    // The holiday box and the start-at-login box came last and take the last
+    // stops, so every older control keeps its neighbours.
+    const std::array<QWidget *, 17> chain{chkDoubleBoot,       cmdOK,
                                           cmdCancel,           cmdCalBackAppoint,
                                           cmdCalLetterAppoint, cmdCalMonthAppoint,
                                           cmdCalTodayAppoint,  cmdMinBack,
                                           cmdMinLetter,        chkStayOnTop,
                                           optSunday,           optMonday,
                                           cmdDefault,          cmdCalSaturdayAppoint,
-                                          cmdCalHolidayAppoint, chkHolidayLaw};
+                                          cmdCalHolidayAppoint, chkHolidayLaw,
+                                          chkStartAtLogin};
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     // The head of the tab order is also where the focus starts.
@@ -214,6 +219,7 @@ void frmCustomize::nameControls()
         {chkDoubleBoot, "chkDoubleBoot"},
         {chkStayOnTop, "chkStayOnTop"},
         {chkHolidayLaw, "chkHolidayLaw"},
+        {chkStartAtLogin, "chkStartAtLogin"},
         {cmdDefault, "cmdDefault"},
         {cmdOK, "cmdOK"},
         {cmdCancel, "cmdCancel"},
@@ -253,6 +259,7 @@ void frmCustomize::loadPreferences()
     chkDoubleBoot->setChecked(m_prefs.DoubleBoot);
     chkStayOnTop->setChecked(m_prefs.StayOnTop);
     chkHolidayLaw->setChecked(m_prefs.HolidayLaw);
+    chkStartAtLogin->setChecked(StartsAtLogin());
 }
 
 void frmCustomize::showSwatch(const ColorRow &row)
@@ -297,6 +304,7 @@ void frmCustomize::cmdOK_Click()
     m_prefs.StayOnTop = chkStayOnTop->isChecked();
     m_prefs.HolidayLaw = chkHolidayLaw->isChecked();
     emit choicesChosen();
+    emit startAtLoginChosen(chkStartAtLogin->isChecked());
     accept();
 }
 

@@ -19,7 +19,8 @@ namespace dayglass {
 class ScreenCentring;
 
 // The settings dialog: eight colours, the first weekday, the single running
-// copy, stay-on-top and whether the holidays follow the law of each year.
+// copy, stay-on-top, whether the holidays follow the law of each year and
+// whether the program starts at login.
 // Picked colours reach the preferences at once; the other choices on OK,
 // which tells the calendar through the signals below, in their order. The
 // dialog neither changes the calendar nor writes the settings store itself.
@@ -40,6 +41,7 @@ public:
     QCheckBox *chkDoubleBoot = nullptr;
     QCheckBox *chkStayOnTop = nullptr;
     QCheckBox *chkHolidayLaw = nullptr;
+    QCheckBox *chkStartAtLogin = nullptr;
     QPushButton *cmdDefault = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
@@ -68,9 +70,12 @@ signals:
     void colorsChosen();
     // Then the single-copy choice is in the preferences, to be stored.
     void doubleBootChosen(bool doubleBoot);
-    // Last, the first weekday, stay-on-top and the holiday law are in the
+    // Then the first weekday, stay-on-top and the holiday law are in the
     // preferences.
     void choicesChosen();
+    // Last, whether the program is to start at login; the calendar keeps
+    // that in the desktop's autostart entry, not in the preferences.
+    void startAtLoginChosen(bool start);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -29,6 +29,7 @@ public:
     QAction *mnuFileMinimum = nullptr;
     QAction *mnuFileVersion = nullptr;
     QAction *mnuFileBar = nullptr;
+    QAction *mnuFileSearch = nullptr;
     QAction *mnuFileExit = nullptr;
 
 signals:
@@ -36,6 +37,7 @@ signals:
     void settingChosen();
     void minimumChosen();
     void versionChosen();
+    void searchChosen();
     void exitChosen();
 };
 

@@ -562,7 +562,8 @@ private slots:
                                         dialog->cmdMinLetter,        dialog->chkStayOnTop,
                                         dialog->optSunday,           dialog->optMonday,
                                         dialog->cmdDefault,          dialog->cmdCalSaturdayAppoint,
-                                        dialog->cmdCalHolidayAppoint, dialog->chkHolidayLaw};
+                                        dialog->cmdCalHolidayAppoint, dialog->chkHolidayLaw,
+                                        dialog->chkStartAtLogin};
         // The focus chain from the first control, through every control that
         // takes the focus by Tab, back to the first.
         QList<QWidget *> chain{dialog->chkDoubleBoot};

@@ -100,7 +100,7 @@ private slots:
         else
             rightClick(calendar.get(), calendar->lblDate(26)->geometry().bottomLeft() +
                                            QPoint(3, 3));
-        QCOMPARE(shown, QStringList({"この位置を記憶", "設定", "最小化", "ﾊﾞｰｼﾞｮﾝ情報", "-",
+        QCOMPARE(shown, QStringList({"この位置を記憶", "設定", "最小化", "ﾊﾞｰｼﾞｮﾝ情報", "-", "予定を検索...",
                                      "終了"}));
         // Dismissing it changed nothing: a right-click on the title does not
         // go back to today or page.
