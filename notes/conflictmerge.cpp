@@ -99,12 +99,16 @@ void AddDay(QList<int> &days, int day)
 
 // Merges the copies `copies` (month copies read already) into the month at
 // `path`, a few rounds when an outside writer changes it meanwhile.
+// `copiesFound` says whether the folder held copies of the month at all,
+// readable or not: a month that cannot be read then keeps them where they
+// are, and says so; with none there is nothing to tell, and opening one of
+// its days says why the month cannot be read.
 MonthMergeNote MergeMonth(DayEditor &editor, const QString &path, const QList<DayNotes> &copies,
-                          const QList<MonthRecords> &records, const SettleTimes &times, FolderMerge &result)
+                          const QList<MonthRecords> &records, bool copiesFound, const SettleTimes &times,
+                          FolderMerge &result)
 {
     MonthMergeNote note;
     note.Month = QFileInfo(path).fileName();
-    QStringList &unreadable = result.Unreadable;
     for (int round = 0; round < kMergeRounds; ++round) {
         note.BroughtIn.clear();
         note.KeptBoth.clear();
@@ -115,8 +119,8 @@ MonthMergeNote MergeMonth(DayEditor &editor, const QString &path, const QList<Da
             return note;
         }
         if (!synced.Month.Load.Ok) {
-            unreadable << synced.Month.Load.Error;
-            note.Error = synced.Month.Load.Error;
+            if (copiesFound)
+                note.Error = synced.Month.Load.Error;
             return note;
         }
         for (int day = 1; day <= DayNotes::kDays; ++day)
@@ -227,7 +231,9 @@ FolderMerge MergeSyncedChanges(DayEditor &editor, const QString &mergedDirectory
             continue;
         }
         const bool busyBefore = result.Busy;
-        MonthMergeNote note = MergeMonth(editor, dir.filePath(month), monthCopies, records, times, result);
+        const bool copiesFound = !found.MonthCopies.isEmpty() || !found.RecordsCopies.isEmpty();
+        MonthMergeNote note =
+            MergeMonth(editor, dir.filePath(month), monthCopies, records, copiesFound, times, result);
         if (result.Busy && !busyBefore)
             continue;
         if (note.Error.isEmpty()) {

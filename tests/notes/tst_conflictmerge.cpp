@@ -104,6 +104,8 @@ private slots:
     void olderFileBroughtBackMergedFromTheBase();
     void deletedMonthStaysDeleted();
     void unreadableCopyStays();
+    void unreadableMonthToldOnlyWithCopies_data();
+    void unreadableMonthToldOnlyWithCopies();
     void filesDatedAheadMergeAtOnce();
     void nothingNewWritesNothing();
 
@@ -240,6 +242,37 @@ void TestConflictMerge::unreadableCopyStays()
     QVERIFY2(merge.Unreadable[0].contains(copy), qPrintable(merge.Unreadable[0]));
     QVERIFY(QFileInfo::exists(copy));
     QCOMPARE(ReadBytes(a.path(kMonth)), before);
+}
+
+// A month replaced by what cannot be read (here a folder): with a conflict
+// copy beside it, the copy stays and the month is named once; without one,
+// there is nothing to tell at the merge (opening a day tells why).
+void TestConflictMerge::unreadableMonthToldOnlyWithCopies_data()
+{
+    QTest::addColumn<bool>("withCopy");
+    QTest::newRow("no copy") << false;
+    QTest::newRow("a conflict copy") << true;
+}
+
+void TestConflictMerge::unreadableMonthToldOnlyWithCopies()
+{
+    QFETCH(bool, withCopy);
+    Machine a(m_root->path(), "desktop", "aaaaaaaaaa");
+    QVERIFY(a.save(3, "three"));
+    const QString copy = a.path("202701.sync-conflict-20270103-080440-TGPJPWR.dat");
+    if (withCopy)
+        QVERIFY(WriteBytes(copy, EncodeDayNotes(MonthWith({{4, "four"}}))));
+    QVERIFY(QFile::remove(a.path(kMonth)));
+    QVERIFY(QDir().mkdir(a.path(kMonth)));
+    const FolderMerge merge = a.merge();
+    QCOMPARE(merge.isWorthTelling(), withCopy);
+    QVERIFY(merge.Unreadable.isEmpty());
+    if (withCopy) {
+        QCOMPARE(merge.Months.size(), 1);
+        QVERIFY2(merge.Months[0].Error.contains(a.path(kMonth)), qPrintable(merge.Months[0].Error));
+        QVERIFY(merge.Months[0].Copies.isEmpty());
+        QVERIFY(QFileInfo::exists(copy));
+    }
 }
 
 void TestConflictMerge::filesDatedAheadMergeAtOnce()

@@ -81,7 +81,7 @@ QString MergeNoticeText(const FolderMerge &merge, const QString &mergedDirectory
                                 u"【】の見出しの下が、もう一方の予定です。\n") +
                      keptBoth.join(u'\n');
     if (!failed.isEmpty())
-        parts << QStringLiteral(u"次の月は保存できなかったため、取り込めませんでした。\n") + failed.join(u'\n');
+        parts << QStringLiteral(u"次の月は読み込みか保存ができなかったため、取り込めませんでした。\n") + failed.join(u'\n');
     if (!merge.Unreadable.isEmpty())
         parts << QStringLiteral(u"次のファイルは読み込めないため、そのままにしてあります。\n") +
                      merge.Unreadable.join(u'\n');
@@ -93,30 +93,68 @@ QString MergeNoticeText(const FolderMerge &merge, const QString &mergedDirectory
     return parts.join(QStringLiteral("\n\n"));
 }
 
+namespace {
+
+// A notice beside the window it tells of, not over it: the calendar stays in
+// reach while it is read. A message box takes its size only as it is shown,
+// so it is placed then, before it is mapped, and again when text is added.
+class NoticeBox : public QMessageBox
+{
+public:
+    NoticeBox(const QString &text, QWidget *parent)
+        : QMessageBox(QMessageBox::Information, kTitle, text, QMessageBox::Ok, parent)
+    {
+    }
+
+    void place()
+    {
+        if (!parentWidget())
+            return;
+        const QWidget *owner = parentWidget()->window();
+        const QRect frame = owner->frameGeometry();
+        const QRect screen = owner->screen()->availableGeometry();
+        const int gap = 8;
+        const int top = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - height()));
+        const int left = std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - width()));
+        // To the right, else to the left, else below, else above; where none
+        // has room, to the right as far as the screen allows.
+        const QPoint places[] = {{frame.right() + 1 + gap, top},
+                                 {frame.left() - gap - width(), top},
+                                 {left, frame.bottom() + 1 + gap},
+                                 {left, frame.top() - gap - height()}};
+        for (const QPoint &place : places) {
+            if (screen.contains(QRect(place, size()))) {
+                move(place);
+                return;
+            }
+        }
+        move(std::min(places[0].x(), std::max(screen.left(), screen.right() + 1 - width())), top);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        place();
+    }
+};
+
+} // namespace
+
 QMessageBox *ShowNotice(QWidget *parent, QMessageBox *open, const QString &text)
 {
     if (open && open->isVisible()) {
         open->setText(open->text() + QStringLiteral("\n\n") + text);
+        if (auto *notice = dynamic_cast<NoticeBox *>(open))
+            notice->place();
         return open;
     }
-    auto *box = new QMessageBox(QMessageBox::Information, kTitle, text, QMessageBox::Ok, parent);
+    auto *box = new NoticeBox(text, parent);
     box->setTextFormat(Qt::PlainText);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
-    // Beside the window it tells of, not over it: the calendar stays in
-    // reach while the notice is read.
-    box->adjustSize();
-    if (parent) {
-        const QRect owner = parent->window()->frameGeometry();
-        const QRect screen = parent->window()->screen()->availableGeometry();
-        const int gap = 8;
-        int left = owner.right() + gap;
-        if (left + box->width() > screen.right())
-            left = std::max(screen.left(), owner.left() - gap - box->width());
-        box->move(left, std::clamp(owner.top(), screen.top(), std::max(screen.top(), screen.bottom() - box->height())));
-    }
     box->show();
     return box;
 }
