@@ -9,7 +9,8 @@ source "$(dirname "$0")/../x11/lib.sh"
 program=${1:?path of the installed dayglass}
 home=$(mktemp -d)
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run
+export XDG_STATE_HOME=$home/state XDG_CACHE_HOME=$home/cache
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 before=$(ls "$(dirname "$program")")
 "$program" &

@@ -8,7 +8,8 @@ source "$(dirname "$0")/../x11/lib.sh"
 
 program=${1:?path of the dayglass binary}
 home=$(mktemp -d)
-export XDG_RUNTIME_DIR=$home/run XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
+export HOME=$home XDG_RUNTIME_DIR=$home/run XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
+export XDG_STATE_HOME=$home/state XDG_CACHE_HOME=$home/cache
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 # In a sanitizer build, Qt's Wayland plugin keeps its protocol objects to the

@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmsearch.h"
 
+#include "platform/dialogframe.h"
+#include "platform/platform.h"
 #include "ui/common/screencentring.h"
 #include "ui/common/twips.h"
 
@@ -78,7 +80,8 @@ public:
 } // namespace
 
 frmSearch::frmSearch(QWidget *calendar, const QString &notesDirectory)
-    : QDialog(calendar), m_search(notesDirectory), m_centring(new ScreenCentring(this))
+    : QDialog(calendar, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_search(notesDirectory), m_centring(new ScreenCentring(this))
 {
     setWindowTitle(QStringLiteral("予定を検索"));
     setModal(true);
@@ -97,7 +100,9 @@ frmSearch::frmSearch(QWidget *calendar, const QString &notesDirectory)
     layout->addWidget(txtFind);
     layout->addWidget(lstFound);
     layout->addWidget(lblUnreadable);
-    resize(TwipsRect(0, 0, 7200, 5400, ScreenOf(this)).size());
+    // A fixed size, as the other dialogs: a resizable window is offered a
+    // maximize by some managers (kwin) whatever its hints ask.
+    setFixedSize(TwipsRect(0, 0, 7200, 5400, ScreenOf(this)).size());
 
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
@@ -106,6 +111,12 @@ frmSearch::frmSearch(QWidget *calendar, const QString &notesDirectory)
     connect(txtFind, &QLineEdit::textEdited, m_typing, qOverload<>(&QTimer::start));
     connect(lstFound, &QListWidget::itemActivated, this, &frmSearch::chooseCurrent);
     txtFind->setFocus();
+    // A tool window, as the About box: a title and a close box, nothing to
+    // minimize or maximize it by, and no taskbar entry; kept where the user
+    // can reach it, and centred before it first shows.
+    KeepOffTaskbar(this);
+    KeepDialogReachable(this);
+    m_centring->centre();
 }
 
 void frmSearch::searchNow()
@@ -176,15 +187,10 @@ void frmSearch::keyPressEvent(QKeyEvent *event)
 
 void frmSearch::setVisible(bool visible)
 {
-    if (!visible) {
+    if (visible)
+        m_centring->show([this] { QDialog::setVisible(true); });
+    else
         QDialog::setVisible(false);
-        return;
-    }
-    if (!m_centred) {
-        m_centring->centre();
-        m_centred = true;
-    }
-    m_centring->show([this] { QDialog::setVisible(true); });
 }
 
 } // namespace dayglass

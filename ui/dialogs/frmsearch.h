@@ -50,7 +50,6 @@ private:
     NotesSearch m_search;
     QTimer *m_typing = nullptr;
     ScreenCentring *m_centring = nullptr;
-    bool m_centred = false;
 };
 
 } // namespace dayglass
