@@ -74,6 +74,14 @@ public:
         painter->restore();
     }
 
+    // A little air between the rows, which are read down a long list.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(size.height() + 6);
+        return size;
+    }
+
     static QString OleDateCaption(OleDate date) { return QString::fromStdString(FormatDate(date, "yyyy/m/d")); }
 };
 
