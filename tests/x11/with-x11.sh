@@ -9,8 +9,9 @@
 #   none                                  Xvfb alone.
 # The manager may also come from DAYGLASS_X11_WM; openbox when neither says.
 # DAYGLASS_XVFB_SCREEN sets the screen (default 1280x1024x24).
-# The command sees DISPLAY, QT_QPA_PLATFORM=xcb and DAYGLASS_X11_WM; under
-# the managers that need one, a private session bus too. No manager runs the
+# The command sees DISPLAY, QT_QPA_PLATFORM=xcb and DAYGLASS_X11_WM, and a
+# HOME (with its XDG folders) of the run's own; under the managers that need
+# one, a private session bus too. No manager runs the
 # system's autostart entries.
 set -uo pipefail
 # shellcheck source=tests/x11/lib.sh
@@ -31,6 +32,14 @@ width=${size%x*} height=${size#*x}
 
 tmp=$(mktemp -d)
 chmod 755 "$tmp"
+# A home of the session's own: what the window managers and the services of
+# the bus keep (kwin's and xfwm4's settings, openbox's log, caches) stays in
+# this run's folder, and the user's own settings do not leak in. The command
+# starts with it too; the tests make a home of their own inside it.
+session_home=$tmp/session-home
+mkdir -p "$session_home"
+export HOME=$session_home XDG_CONFIG_HOME=$session_home/.config XDG_CACHE_HOME=$session_home/.cache \
+    XDG_DATA_HOME=$session_home/.local/share XDG_STATE_HOME=$session_home/.local/state
 # Started in this order, stopped in the reverse one.
 started=()
 cleanup() {
