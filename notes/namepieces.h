@@ -41,4 +41,10 @@ inline bool HasMonthFileNameAt(QStringView name, qsizetype from)
            name.sliced(from + 6, 4) == u".dat";
 }
 
+// A month file's whole name, "yyyymm.dat".
+inline bool IsMonthFileName(QStringView name)
+{
+    return name.size() == 10 && HasMonthFileNameAt(name, 0);
+}
+
 } // namespace dayglass

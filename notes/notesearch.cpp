@@ -93,7 +93,7 @@ void NotesSearch::load()
     const QDir dir(m_directory);
     QStringList months;
     for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
-        if (name.size() == 10 && HasMonthFileNameAt(name, 0))
+        if (IsMonthFileName(name))
             months << name;
     // Newest first: the months backwards, each month's days backwards.
     for (auto it = months.crbegin(); it != months.crend(); ++it) {

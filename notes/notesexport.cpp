@@ -70,7 +70,7 @@ NotesOfYears ReadNotesOfYears(const QString &directory, int from, int to)
     NotesOfYears result;
     QStringList months;
     for (const QString &name : QDir(directory).entryList(QDir::Files)) {
-        if (name.size() != 10 || !HasMonthFileNameAt(name, 0))
+        if (!IsMonthFileName(name))
             continue;
         const int year = name.left(4).toInt();
         const int month = name.mid(4, 2).toInt();

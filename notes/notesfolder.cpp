@@ -22,11 +22,6 @@
 namespace dayglass {
 namespace {
 
-bool IsMonthFileName(const QString &name)
-{
-    return name.size() == 10 && HasMonthFileNameAt(name, 0);
-}
-
 // A copy unpacked with its old notes keeps them beside it; so does one that
 // was made portable on purpose.
 bool IsPortableFolder(const QString &programDirectory)
@@ -39,7 +34,7 @@ bool IsPortableFolder(const QString &programDirectory)
         return true;
     // Every name, checked by hand: a name filter is a regular expression.
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    return std::any_of(names.begin(), names.end(), IsMonthFileName);
+    return std::any_of(names.begin(), names.end(), [](const QString &name) { return IsMonthFileName(name); });
 }
 
 QString SystemError(int error)
