@@ -6,6 +6,8 @@
 #include "ui/calendar/application.h"
 #include "ui/calendar/frmdayglass.h"
 
+#include "../benchhome.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -20,10 +22,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    qputenv("XDG_STATE_HOME", (home.path() + "/state").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    bench::UsePrivateHome(home);
     QApplication app(argc, argv);
     PrepareApplication();
 
