@@ -1,11 +1,11 @@
 #include "notes/notesearch.h"
 
 #include "dayglass/dates.h"
+#include "dayglass/navigation.h"
 #include "notes/namepieces.h"
 #include "notes/notesfile.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <optional>
 
@@ -13,6 +13,10 @@
 
 namespace dayglass {
 namespace {
+
+// A month another program is writing is waited for a moment only: the
+// search is typed into.
+constexpr SettleTimes kSearchSettle{50, 200, 300};
 
 // Marks that NFKC joins to the character before them: the half-width voiced
 // and semi-voiced marks and their combining forms.
@@ -63,14 +67,18 @@ void Fold(const QString &note, QString &folded, std::vector<qsizetype> &origin)
     origin.push_back(note.size());
 }
 
-// The line of `note` that index `at` is in.
+bool EndsLine(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// The line of `note` that index `at` is in, from its first character to the
+// line break after it (CR LF, or a CR or LF alone).
 std::pair<qsizetype, qsizetype> LineAround(const QString &note, qsizetype at)
 {
-    const qsizetype start = note.lastIndexOf(u'\n', std::max<qsizetype>(at - 1, 0));
-    const qsizetype from = at == 0 || start < 0 ? 0 : start + 1;
-    qsizetype to = note.indexOf(u'\r', from);
-    if (to < 0)
-        to = note.size();
+    qsizetype from = std::min(at, note.size());
+    while (from > 0 && !EndsLine(note[from - 1]))
+        --from;
+    qsizetype to = from;
+    while (to < note.size() && !EndsLine(note[to]))
+        ++to;
     return {from, to};
 }
 
@@ -99,22 +107,23 @@ void NotesSearch::load()
     for (auto it = months.crbegin(); it != months.crend(); ++it) {
         const int year = it->left(4).toInt();
         const int month = it->mid(4, 2).toInt();
-        if (month < 1 || month > 12)
+        // Only the months the calendar can page to.
+        if (month < 1 || month > 12 || year < kFirstYear || year > kLastYear)
             continue;
-        // A plain read: the search changes nothing, and a month another
-        // program is writing at this moment is found at the next search.
-        QFile file(dir.filePath(*it));
-        std::optional<DayNotes> notes;
-        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxNotesFileSize)
-            notes = DecodeDayNotes(file.readAll());
-        if (!notes) {
-            m_unreadable << QDir::toNativeSeparators(file.fileName());
+        // Read by the month read's rules, which refuse what is no regular
+        // file (a link to a FIFO or a device would never end) and wait a
+        // moment for a month another program is writing; the search itself
+        // changes nothing.
+        const NotesRead read = ReadDayNotes(dir.filePath(*it), kSearchSettle);
+        if (!read.Load.Ok) {
+            m_unreadable << read.Load.Error;
             continue;
         }
+        const DayNotes &notes = read.Load.Notes;
         for (int day = DaysInMonthOf(year, month); day >= 1; --day) {
-            if ((*notes)(day).isEmpty())
+            if (notes(day).isEmpty())
                 continue;
-            Entry entry{year, month, day, (*notes)(day), {}, {}};
+            Entry entry{year, month, day, notes(day), {}, {}};
             Fold(entry.Note, entry.Folded, entry.Origin);
             m_entries.push_back(std::move(entry));
         }
@@ -134,7 +143,12 @@ QList<NoteFound> NotesSearch::find(const QString &text, int limit) const
         if (at < 0)
             continue;
         const qsizetype from = entry.Origin[static_cast<std::size_t>(at)];
-        const qsizetype to = entry.Origin[static_cast<std::size_t>(at + folded.size())];
+        // Up to the end of the note's character the match ends in, which
+        // may fold to more than it matched (㍿ to 株式会社).
+        std::size_t end = static_cast<std::size_t>(at + folded.size());
+        while (end < entry.Origin.size() - 1 && entry.Origin[end] == entry.Origin[end - 1])
+            ++end;
+        const qsizetype to = entry.Origin[end];
         const auto [lineFrom, lineTo] = LineAround(entry.Note, from);
         NoteFound hit;
         hit.Year = entry.Year;
@@ -144,7 +158,7 @@ QList<NoteFound> NotesSearch::find(const QString &text, int limit) const
         hit.Line = entry.Note.mid(lineFrom, lineTo - lineFrom);
         hit.LineIsFirst = lineFrom == 0;
         hit.MatchFrom = from - lineFrom;
-        hit.MatchLength = std::min(to, lineTo) - from;
+        hit.MatchLength = std::max<qsizetype>(0, std::min(to, lineTo) - from);
         found << hit;
         if (found.size() >= limit)
             break;

@@ -14,15 +14,22 @@
 namespace dayglass {
 namespace {
 
+// CR LF, and a CR alone (which libical would drop), as the LF iCalendar
+// text writes as \n.
 QString WithLfLineBreaks(QString text)
 {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 
+// The note's first line that holds more than blanks, as a title; the first
+// line when none does.
 QString FirstLine(const QString &note)
 {
-    const qsizetype end = note.indexOf(u'\r');
-    return end < 0 ? note : note.left(end);
+    const QStringList lines = WithLfLineBreaks(note).split(u'\n');
+    for (const QString &line : lines)
+        if (!line.trimmed().isEmpty())
+            return line;
+    return lines.first();
 }
 
 struct ComponentFree

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace dayglass {
 namespace {
 
@@ -29,8 +31,8 @@ QString EntryValue(const QString &text, const QString &key)
 
 // `program` as one argument of an Exec line: in double quotes when it holds
 // a character the specification reserves, with ", `, $ and \ escaped by a
-// backslash; then, since Exec is a string, every backslash doubled; and %
-// written %%.
+// backslash; then, since Exec is a string, every backslash doubled and a
+// line break or tab written \n, \r or \t; and % written %%.
 QString ExecArgument(const QString &program)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
@@ -45,6 +47,9 @@ QString ExecArgument(const QString &program)
     if (quoted)
         argument = u'"' + argument + u'"';
     argument.replace(u'\\', QStringLiteral("\\\\"));
+    argument.replace(u'\n', QStringLiteral("\\n"));
+    argument.replace(u'\r', QStringLiteral("\\r"));
+    argument.replace(u'\t', QStringLiteral("\\t"));
     argument.replace(u'%', QStringLiteral("%%"));
     return argument;
 }
@@ -57,14 +62,30 @@ QString AutostartEntryPath()
            QStringLiteral("/autostart/io.github.dayglass.Dayglass.desktop");
 }
 
-bool StartsAtLogin()
+namespace {
+
+// The entry's text, or nothing when there is no entry to read.
+std::optional<QString> EntryText()
 {
     QFile file(AutostartEntryPath());
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QString text = QString::fromUtf8(file.read(64 * 1024));
-    return EntryValue(text, QStringLiteral("Hidden")) != QLatin1String("true") &&
-           EntryValue(text, QStringLiteral("X-GNOME-Autostart-enabled")) != QLatin1String("false");
+        return std::nullopt;
+    return QString::fromUtf8(file.read(64 * 1024));
+}
+
+} // namespace
+
+bool StartsAtLogin()
+{
+    const std::optional<QString> text = EntryText();
+    return text && EntryValue(*text, QStringLiteral("Hidden")) != QLatin1String("true") &&
+           EntryValue(*text, QStringLiteral("X-GNOME-Autostart-enabled")) != QLatin1String("false");
+}
+
+bool StartsAtLoginAs(const QString &program)
+{
+    const std::optional<QString> text = EntryText();
+    return StartsAtLogin() && text && EntryValue(*text, QStringLiteral("Exec")) == ExecArgument(program);
 }
 
 QString AutostartEntryText(const QString &program)

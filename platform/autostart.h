@@ -17,6 +17,10 @@ QString AutostartEntryPath();
 // name with Hidden=true (or X-GNOME-Autostart-enabled=false) counts as off.
 bool StartsAtLogin();
 
+// Whether the entry starts at login, and starts `program`: an entry left by
+// a copy that was moved or removed since starts something else, or nothing.
+bool StartsAtLoginAs(const QString &program);
+
 // The entry's text for `program`, the program file to start: a desktop entry
 // whose Exec runs exactly that file, quoted as the Desktop Entry
 // Specification asks.

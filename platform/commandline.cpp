@@ -283,6 +283,15 @@ int WriteNotes(int argc, char **argv, const QString &program, const CommandLine 
     if (line.action == CommandLine::Action::Notes) {
         written = WriteOut(NotesAsLines(found.Notes));
     } else {
+        // An iCalendar file holds at least one event: with none there is no
+        // file to write, and saying nothing would pass for an export.
+        if (found.Notes.empty()) {
+            const QString years = line.yearsFrom == line.yearsTo
+                                      ? QString::number(line.yearsFrom)
+                                      : QStringLiteral("%1-%2").arg(line.yearsFrom).arg(line.yearsTo);
+            Print(stderr, QStringLiteral("%1: no notes in %2: nothing written\n").arg(program, years));
+            return 1;
+        }
         const QByteArray calendar = NotesAsICalendar(found.Notes, QDateTime::currentDateTimeUtc());
         if (line.exportFile == QLatin1String("-")) {
             written = WriteOut(calendar);

@@ -61,7 +61,7 @@ the user's xcb without X|QT_QPA_PLATFORM=xcb||1|EMPTY|^dayglass: cannot open a d
 --version with an argument|HOME=$home|--version extra|2|EMPTY|Unexpected argument 'extra'
 --notes without a display, no notes yet|HOME=$home|--notes 2026|0|EMPTY|EMPTY
 --notes before 100|HOME=$home|--notes 99|2|EMPTY|^dayglass: --notes: '99' is not a year
---export-ics to the standard output|HOME=$home|--export-ics - 2026|0|^BEGIN:VCALENDAR|EMPTY
+--export-ics of a year without notes|HOME=$home|--export-ics - 2026|1|EMPTY|^dayglass: no notes in 2026: nothing written$
 --export-ics without a file|HOME=$home|--export-ics|2|EMPTY|^dayglass: --export-ics: a file to write is needed
 ROWS
 # The list into a full disk is a failure, not a success.

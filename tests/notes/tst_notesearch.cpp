@@ -4,8 +4,11 @@
 #include "notes/notesearch.h"
 #include "notestest.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace dayglass;
 using namespace notestest;
@@ -30,6 +33,13 @@ private slots:
                              {30, QStringLiteral("MEETING with Ａｂｃ")}});
         month("202612.dat", {{24, QStringLiteral(u"彼は \"ガイド\" と言った")}, {31, QStringLiteral(u"アイス")}}, true);
         month("200902.dat", {{28, QStringLiteral("meeting")}, {30, QStringLiteral("meeting past the month")}});
+        month("200305.dat", {{1, QStringLiteral("first\rsecond line")}, {2, QStringLiteral("one\ntwo")},
+                             {3, QStringLiteral(u"㍿の会議")}});
+        // A year the calendar cannot page to.
+        month("009912.dat", {{1, QStringLiteral("meeting")}});
+        // A link to a FIFO, which a plain read would wait on for ever.
+        QVERIFY(mkfifo(m_dir.filePath("fifo").toLocal8Bit().constData(), 0600) == 0);
+        QVERIFY(QFile::link(m_dir.filePath("fifo"), m_dir.filePath("202403.dat")));
         QVERIFY(WriteBytes(m_dir.filePath("201001.dat"), "\"\x81\x20\"\r\n"));
         QVERIFY(WriteBytes(m_dir.filePath("199711 copy.dat"), EncodeDayNotes(MonthWith({{1, "meeting"}}))));
         m_search.load();
@@ -65,22 +75,51 @@ private slots:
         QCOMPARE(got, days);
     }
 
+    // The line the match is in and the match itself, as the note has them:
+    // lines end at CR LF, or at a CR or LF alone; a character that folds to
+    // more than was matched is shown whole.
+    void matchShownInTheNotesOwnText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("match");
+        QTest::newRow("half-width, second line")
+            << QStringLiteral(u"ガイド") << QStringLiteral(u"歯医者 10:00") << QStringLiteral(u"ｶﾞｲﾄﾞを読む")
+            << QStringLiteral(u"ｶﾞｲﾄﾞ");
+        QTest::newRow("after a CR alone") << QStringLiteral("second") << QStringLiteral("first")
+                                          << QStringLiteral("second line") << QStringLiteral("second");
+        QTest::newRow("after an LF alone") << QStringLiteral("two") << QStringLiteral("one") << QStringLiteral("two")
+                                           << QStringLiteral("two");
+        QTest::newRow("part of what one character folds to")
+            << QStringLiteral(u"株式") << QStringLiteral(u"㍿の会議") << QStringLiteral(u"㍿の会議")
+            << QStringLiteral(u"㍿");
+    }
     void matchShownInTheNotesOwnText()
     {
-        const QList<NoteFound> found = m_search.find(QStringLiteral(u"ガイド"));
-        QCOMPARE(found.size(), 2);
-        const NoteFound &old = found[1];
-        QCOMPARE(old.FirstLine, QStringLiteral(u"歯医者 10:00"));
-        QCOMPARE(old.Line, QStringLiteral(u"ｶﾞｲﾄﾞを読む"));
-        QCOMPARE(old.Line.mid(old.MatchFrom, old.MatchLength), QStringLiteral(u"ｶﾞｲﾄﾞ"));
-        const NoteFound &quoted = found[0];
-        QCOMPARE(quoted.Line.mid(quoted.MatchFrom, quoted.MatchLength), QStringLiteral(u"ガイド"));
+        QFETCH(QString, text);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, line);
+        QFETCH(QString, match);
+        const QList<NoteFound> found = m_search.find(text);
+        QVERIFY(!found.isEmpty());
+        const NoteFound &hit = found.last();
+        QCOMPARE(hit.FirstLine, firstLine);
+        QCOMPARE(hit.Line, line);
+        QCOMPARE(hit.LineIsFirst, line == firstLine);
+        QCOMPARE(hit.Line.mid(hit.MatchFrom, hit.MatchLength), match);
     }
 
+    // A month that does not decode and a link to a FIFO, each with its
+    // reason, in the order of their names.
     void unreadableFilesNamed()
     {
-        QCOMPARE(m_search.unreadable().size(), 1);
-        QVERIFY(m_search.unreadable()[0].endsWith("201001.dat"));
+        const QStringList &unreadable = m_search.unreadable();
+        QCOMPARE(unreadable.size(), 2);
+        QVERIFY2(unreadable[0].contains("201001.dat") && !unreadable[0].endsWith("201001.dat"),
+                 qPrintable(unreadable[0]));
+        QVERIFY2(unreadable[1].contains("202403.dat") && !unreadable[1].endsWith("202403.dat"),
+                 qPrintable(unreadable[1]));
     }
 
     void limit()

@@ -42,27 +42,35 @@ private slots:
     void calendarReadBackByLibical_data()
     {
         QTest::addColumn<QString>("note");
-        QTest::newRow("commas, semicolons, a colon") << QStringLiteral(u"会議, 資料; 10:00");
-        QTest::newRow("quotes") << QStringLiteral(u"彼は \"来る\" と");
-        QTest::newRow("line breaks") << QStringLiteral(u"一行目\r\n二行目\r\n\r\n四行目");
-        QTest::newRow("backslashes before n and ;") << QStringLiteral("C:\\notes\\; \\n");
-        QTest::newRow("characters only CP932 has") << QStringLiteral(u"①②㈱～髙ﾊﾝｶｸ");
-        QTest::newRow("beyond CP932") << QStringLiteral(u"🎄 ¥100");
-        QTest::newRow("a long line") << QStringLiteral(u"長い一行、").repeated(100);
+        QTest::addColumn<QString>("description"); // empty: the note, its CR LF as LF
+        QTest::addColumn<QString>("summary");     // empty: the description's first line
+        QTest::newRow("commas, semicolons, a colon") << QStringLiteral(u"会議, 資料; 10:00") << QString() << QString();
+        QTest::newRow("quotes") << QStringLiteral(u"彼は \"来る\" と") << QString() << QString();
+        QTest::newRow("line breaks") << QStringLiteral(u"一行目\r\n二行目\r\n\r\n四行目") << QString() << QString();
+        QTest::newRow("a CR and an LF alone") << QStringLiteral("a\rb\nc") << QStringLiteral("a\nb\nc") << QString();
+        QTest::newRow("blank first lines") << QStringLiteral(u"\r\n  \r\n歯医者") << QStringLiteral(u"\n  \n歯医者")
+                                           << QStringLiteral(u"歯医者");
+        QTest::newRow("backslashes before n and ;") << QStringLiteral("C:\\notes\\; \\n") << QString() << QString();
+        QTest::newRow("characters only CP932 has") << QStringLiteral(u"①②㈱～髙ﾊﾝｶｸ") << QString() << QString();
+        QTest::newRow("beyond CP932") << QStringLiteral(u"🎄 ¥100") << QString() << QString();
+        QTest::newRow("a long line") << QStringLiteral(u"長い一行、").repeated(100) << QString() << QString();
     }
 
     void calendarReadBackByLibical()
     {
         QFETCH(QString, note);
+        QFETCH(QString, description);
+        QFETCH(QString, summary);
         const QByteArray text = NotesAsICalendar({{1997, 11, 23, note}}, QDateTime::currentDateTimeUtc());
         icalcomponent *calendar = icalparser_parse_string(text.constData());
         QVERIFY(calendar);
         icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
         QVERIFY(event);
-        QString expected = note;
+        QString expected = description.isEmpty() ? note : description;
         expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(QString::fromUtf8(icalcomponent_get_description(event)), expected);
-        QCOMPARE(QString::fromUtf8(icalcomponent_get_summary(event)), expected.section(u'\n', 0, 0));
+        QCOMPARE(QString::fromUtf8(icalcomponent_get_summary(event)),
+                 summary.isEmpty() ? expected.section(u'\n', 0, 0) : summary);
         QCOMPARE(QString::fromUtf8(icalcomponent_get_uid(event)), QStringLiteral("dayglass-note-19971123@dayglass"));
         const icaltimetype start = icalcomponent_get_dtstart(event);
         QVERIFY(start.is_date);

@@ -50,6 +50,7 @@ private slots:
         QTest::newRow("quote and dollar") << "/opt/a\"b$c/dayglass" << "Exec=\"/opt/a\\\\\"b\\\\$c/dayglass\"";
         QTest::newRow("backslash") << "/opt/a\\b/dayglass" << "Exec=\"/opt/a\\\\\\\\b/dayglass\"";
         QTest::newRow("percent") << "/opt/100%/dayglass" << "Exec=/opt/100%%/dayglass";
+        QTest::newRow("a line break and a tab") << "/opt/a\nb\tc/dayglass" << "Exec=\"/opt/a\\nb\\tc/dayglass\"";
         QTest::newRow("Japanese") << QStringLiteral(u"/home/花子/アプリ/dayglass")
                                   << QStringLiteral(u"Exec=/home/花子/アプリ/dayglass");
     }
@@ -69,6 +70,8 @@ private slots:
                      qPrintable(QString::fromUtf8(validate.readAllStandardOutput())));
         }
         QVERIFY(StartsAtLogin());
+        QVERIFY(StartsAtLoginAs(program));
+        QVERIFY(!StartsAtLoginAs(program + "-moved"));
     }
 
     void entriesThatCountAsOff_data()

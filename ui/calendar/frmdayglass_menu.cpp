@@ -79,11 +79,14 @@ void frmDayglass::ConnectSettings(frmCustomize &dialog)
         Redraw();
     });
     connect(&dialog, &frmCustomize::startAtLoginChosen, this, [this](bool start) {
-        if (start == StartsAtLogin())
-            return;
         // The copy running now is the one to start: installed, or portable.
+        // Ticked, an entry that starts another (a copy moved since) is
+        // pointed at this one.
+        const QString program = QCoreApplication::applicationFilePath();
+        if (start ? StartsAtLoginAs(program) : !StartsAtLogin())
+            return;
         QString error;
-        if (!SetStartsAtLogin(start, QCoreApplication::applicationFilePath(), &error))
+        if (!SetStartsAtLogin(start, program, &error))
             m_prompts.message(this, QStringLiteral(u"ログイン時の起動を%1できませんでした。\n%2")
                                         .arg(start ? QStringLiteral(u"設定") : QStringLiteral(u"解除"), error));
     });

@@ -159,9 +159,12 @@ void frmSearch::searchNow()
 
 void frmSearch::chooseCurrent()
 {
+    // Once: Enter in the list is the list's own (itemActivated) and then
+    // reaches the dialog as well.
     const QListWidgetItem *item = lstFound->currentItem();
-    if (!item)
+    if (!item || m_chosen)
         return;
+    m_chosen = true;
     const OleDate day = item->data(DateRole).toDouble();
     accept();
     emit dayChosen(day);

@@ -50,6 +50,7 @@ private:
     NotesSearch m_search;
     QTimer *m_typing = nullptr;
     ScreenCentring *m_centring = nullptr;
+    bool m_chosen = false;
 };
 
 } // namespace dayglass

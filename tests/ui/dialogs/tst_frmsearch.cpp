@@ -108,6 +108,7 @@ private slots:
         QTest::addColumn<double>("day");
         QTest::newRow("Enter at once") << "enter" << double(MakeDate(2026, 12, 24));
         QTest::newRow("Down, Enter") << "down" << double(MakeDate(1997, 11, 3));
+        QTest::newRow("Enter in the list") << "list" << double(MakeDate(1997, 11, 3));
         QTest::newRow("double-click") << "double-click" << double(MakeDate(1997, 11, 3));
     }
     void enterAndDoubleClickChoose()
@@ -127,6 +128,10 @@ private slots:
             if (how == "down") {
                 QTest::keyClick(dialog.txtFind, Qt::Key_Down);
                 QTest::keyClick(dialog.txtFind, Qt::Key_Return);
+            } else if (how == "list") {
+                dialog.lstFound->setFocus();
+                dialog.lstFound->setCurrentRow(1);
+                QTest::keyClick(dialog.lstFound, Qt::Key_Return);
             } else {
                 const QRect row = dialog.lstFound->visualItemRect(dialog.lstFound->item(1));
                 // As a pointer sends it: a click, then the second press.
