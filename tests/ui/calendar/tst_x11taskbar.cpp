@@ -33,7 +33,8 @@ public:
 private:
     test::TestHome &m_home;
     Preferences m_prefs;
-    QProcess m_taskbar;
+    mutable QProcess m_taskbar;
+    QString m_taskbarConfig;
     QImage m_emptyTaskbar;
 
     static QList<WId> windowList(const QString &text)
@@ -97,10 +98,24 @@ private:
         return same < 3 ? QImage() : last;
     }
 
+    // Starts tint2 (again) and waits until its panel is up.
+    bool startTaskbar() const
+    {
+        if (m_taskbar.state() != QProcess::NotRunning) {
+            m_taskbar.terminate();
+            m_taskbar.waitForFinished();
+        }
+        m_taskbar.start("tint2", {"-c", m_taskbarConfig});
+        return m_taskbar.waitForStarted() && QTest::qWaitFor([] { return taskbarId() != 0; }, kLoadedMachineMs);
+    }
+
     // What is still wrong with the program's windows after the window
     // manager and the taskbar had time to settle, or an empty text. tint2
-    // under mutter has been seen to draw a closed dialog's entry for
-    // seconds after mutter dropped it from the client list.
+    // under mutter has been seen to keep the entry of the settings dialog
+    // for good after the dialog was gone from mutter's client list and from
+    // the server, until the next change of the list: when the windows' own
+    // states are right and only the panel disagrees, a tint2 started afresh,
+    // which reads the list as it is, has the last word.
     QString problems(bool topmost) const
     {
         QString found;
@@ -108,11 +123,15 @@ private:
         timer.start();
         while (!(found = problemsNow(topmost)).isEmpty() && timer.elapsed() < 15000)
             QTest::qWait(100);
+        if (found.startsWith(kListedProblem) && startTaskbar() && !settledTaskbarImage().isNull())
+            found = problemsNow(topmost);
         return found;
     }
 
     // What is wrong with the program's windows now, or an empty text. The
     // calendar and the date bar are in the topmost band exactly when asked.
+    static constexpr const char *kListedProblem = "the taskbar lists a window; managed now: ";
+
     QString problemsNow(bool topmost) const
     {
         QStringList found;
@@ -137,7 +156,7 @@ private:
             for (WId id : windowList(test::Run("xprop", {"-root", "_NET_CLIENT_LIST"})))
                 listed << prop(id, "WM_NAME").section('=', 1).trimmed() + " " +
                               prop(id, "_NET_WM_STATE").section('=', 1).trimmed();
-            found << "the taskbar lists a window; managed now: " + listed.join("; ");
+            found << kListedProblem + listed.join("; ");
             if (!qEnvironmentVariableIsEmpty("DAYGLASS_SHOTS"))
                 taskbarImage().save(qEnvironmentVariable("DAYGLASS_SHOTS") + "/taskbar-listing.png");
         }
@@ -166,16 +185,22 @@ private:
 
     // Opens the settings dialog the calendar's way, sets stay-on-top and
     // presses OK. An empty text, or what went wrong.
-    static QString setStayOnTopInSettings(frmDayglass &calendar, bool on)
+    QString setStayOnTopInSettings(frmDayglass &calendar, bool on)
     {
         QString trouble = "the settings dialog never opened";
-        QTimer::singleShot(0, [on, &trouble] {
+        QTimer::singleShot(0, [this, on, &trouble] {
             auto *dialog = qobject_cast<frmCustomize *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             closeBoxLater(dialog);
             trouble = "the settings dialog never showed";
             if (!QTest::qWaitForWindowExposed(dialog, kLoadedMachineMs))
+                return;
+            // As a user sees it: listed in the taskbar before it is closed.
+            // (tint2 under mutter has been seen to keep the entry of a
+            // dialog that closed while it was still taking it in.)
+            trouble = "the settings dialog never showed in the taskbar";
+            if (!QTest::qWaitFor([this] { return taskbarImage() != m_emptyTaskbar; }, kLoadedMachineMs))
                 return;
             trouble.clear();
             dialog->chkStayOnTop->setChecked(on);
@@ -207,9 +232,8 @@ private slots:
         rc.close();
         m_taskbar.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_taskbar.setStandardOutputFile(QProcess::nullDevice());
-        m_taskbar.start("tint2", {"-c", config});
-        QVERIFY2(m_taskbar.waitForStarted(), "tint2 is needed");
-        QTRY_VERIFY_WITH_TIMEOUT(taskbarId() != 0, kLoadedMachineMs);
+        m_taskbarConfig = config;
+        QVERIFY2(startTaskbar(), "tint2 is needed");
         m_emptyTaskbar = settledTaskbarImage();
         QVERIFY(!m_emptyTaskbar.isNull());
     }
