@@ -114,7 +114,9 @@ if [[ -n $shots ]]; then
     menu=$(menu_of "$pid")
     redrawn "$menu" ""
     x=$(x_of "$cal"); y=$(y_of "$cal")
-    import -window root -crop "150x120+$((x + 44))+$((y + 64))" +repage "$shots/menu.png"
+    # Down to just below the menu, however many items it has.
+    menu_h=$(xwininfo -id "$menu" | awk '/Height:/ { print $NF }')
+    import -window root -crop "150x$((menu_h + 12))+$((x + 44))+$((y + 64))" +repage "$shots/menu.png"
     xdotool key Escape
     wait_for "the popup menu to close" menu_closed "$pid"
 fi
