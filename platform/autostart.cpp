@@ -30,9 +30,10 @@ QString EntryValue(const QString &text, const QString &key)
 }
 
 // `program` as one argument of an Exec line: in double quotes when it holds
-// a character the specification reserves, with ", `, $ and \ escaped by a
-// backslash; then, since Exec is a string, every backslash doubled and a
-// line break or tab written \n, \r or \t; and % written %%.
+// a character the Desktop Entry Specification reserves, with ", `, $ and a
+// backslash escaped by a backslash; then, since Exec is a string, every
+// backslash doubled and a line break or tab written \n, \r or \t; and %
+// written %%.
 QString ExecArgument(const QString &program)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
