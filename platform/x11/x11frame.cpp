@@ -28,6 +28,30 @@ namespace {
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&free)>;
 
+// The program's connection and `window`'s X11 id; nothing off X11, or
+// before the window has a native one.
+struct X11Target
+{
+    xcb_connection_t *connection;
+    xcb_window_t id;
+};
+std::optional<X11Target> TargetOf(const QWidget *window)
+{
+    xcb_connection_t *connection = X11Connection();
+    const QWindow *handle = window->windowHandle();
+    if (!connection || !handle)
+        return std::nullopt;
+    return X11Target{connection, static_cast<xcb_window_t>(handle->winId())};
+}
+
+// Extents read in device pixels, in the window's own.
+QMargins InWindowPixels(const QMargins &margins, const QWidget *window)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    return QMargins(qRound(margins.left() / ratio), qRound(margins.top() / ratio), qRound(margins.right() / ratio),
+                    qRound(margins.bottom() / ratio));
+}
+
 // The four extents once the manager has written them, else nothing.
 std::optional<QMargins> ReadExtents(xcb_connection_t *connection, xcb_window_t id, xcb_atom_t extents)
 {
@@ -113,11 +137,10 @@ bool X11ManagerTellsFrameBeforeMap()
 std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
 {
 #ifdef DAYGLASS_HAVE_XCB
-    xcb_connection_t *connection = X11Connection();
-    const QWindow *handle = window->windowHandle();
-    if (!connection || !handle)
+    const auto target = TargetOf(window);
+    if (!target)
         return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(handle->winId());
+    const auto [connection, id] = *target;
     const auto geometry = xcb_get_geometry(connection, id);
     Reply<xcb_get_geometry_reply_t> reply(xcb_get_geometry_reply(connection, geometry, nullptr), &free);
     const xcb_atom_t extents = X11InternAtom(connection, "_NET_FRAME_EXTENTS");
@@ -139,11 +162,8 @@ std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
             ask();
             again += kAskAgain;
         }
-        if (const auto margins = ReadExtents(connection, id, extents)) {
-            const qreal ratio = window->devicePixelRatioF();
-            return QMargins(qRound(margins->left() / ratio), qRound(margins->top() / ratio),
-                            qRound(margins->right() / ratio), qRound(margins->bottom() / ratio));
-        }
+        if (const auto margins = ReadExtents(connection, id, extents))
+            return InWindowPixels(*margins, window);
         if (Clock::now() >= end)
             return std::nullopt;
         QThread::msleep(2);
@@ -158,17 +178,14 @@ std::optional<QMargins> X11FrameBeforeMap(QWidget *window, int waitMs)
 std::optional<QMargins> X11Frame(QWidget *window)
 {
 #ifdef DAYGLASS_HAVE_XCB
-    xcb_connection_t *connection = X11Connection();
-    const QWindow *handle = window->windowHandle();
-    if (!connection || !handle)
+    const auto target = TargetOf(window);
+    if (!target)
         return std::nullopt;
-    const auto margins = ReadExtents(connection, static_cast<xcb_window_t>(handle->winId()),
-                                     X11InternAtom(connection, "_NET_FRAME_EXTENTS"));
+    const auto margins =
+        ReadExtents(target->connection, target->id, X11InternAtom(target->connection, "_NET_FRAME_EXTENTS"));
     if (!margins)
         return std::nullopt;
-    const qreal ratio = window->devicePixelRatioF();
-    return QMargins(qRound(margins->left() / ratio), qRound(margins->top() / ratio),
-                    qRound(margins->right() / ratio), qRound(margins->bottom() / ratio));
+    return InWindowPixels(*margins, window);
 #else
     Q_UNUSED(window);
     return std::nullopt;
@@ -178,11 +195,10 @@ std::optional<QMargins> X11Frame(QWidget *window)
 std::optional<QRect> X11WindowRect(QWidget *window)
 {
 #ifdef DAYGLASS_HAVE_XCB
-    xcb_connection_t *connection = X11Connection();
-    const QWindow *handle = window->windowHandle();
-    if (!connection || !handle)
+    const auto target = TargetOf(window);
+    if (!target)
         return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(handle->winId());
+    const auto [connection, id] = *target;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const auto geometry = xcb_get_geometry(connection, id);
     const auto place = xcb_translate_coordinates(connection, id, root, 0, 0);
@@ -203,11 +219,10 @@ std::optional<QRect> X11WindowRect(QWidget *window)
 void SetX11Transparent(QWidget *window, bool transparent)
 {
 #ifdef DAYGLASS_HAVE_XCB
-    xcb_connection_t *connection = X11Connection();
-    const QWindow *handle = window->windowHandle();
-    if (!connection || !handle)
+    const auto target = TargetOf(window);
+    if (!target)
         return;
-    const auto id = static_cast<xcb_window_t>(handle->winId());
+    const auto [connection, id] = *target;
     const xcb_atom_t opacity = X11InternAtom(connection, "_NET_WM_WINDOW_OPACITY");
     if (transparent) {
         const uint32_t none = 0;
@@ -280,11 +295,10 @@ void X11MapByCentre(QWidget *window, const std::function<void()> &map)
 void PreferX11WindowType(QWidget *window, const char *type)
 {
 #ifdef DAYGLASS_HAVE_XCB
-    xcb_connection_t *connection = X11Connection();
-    const QWindow *handle = window->windowHandle();
-    if (!connection || !handle)
+    const auto target = TargetOf(window);
+    if (!target)
         return;
-    const auto id = static_cast<xcb_window_t>(handle->winId());
+    const auto [connection, id] = *target;
     const xcb_atom_t property = X11InternAtom(connection, "_NET_WM_WINDOW_TYPE");
     const xcb_atom_t wanted = X11InternAtom(connection, type);
     std::vector<uint32_t> types = Read32(connection, id, property, XCB_ATOM_ATOM);
@@ -302,10 +316,10 @@ void PreferX11WindowType(QWidget *window, const char *type)
 void OfferOnlyMoveAndClose(QWidget *window)
 {
 #ifdef DAYGLASS_HAVE_XCB
-    xcb_connection_t *connection = X11Connection();
-    const QWindow *handle = window->windowHandle();
-    if (!connection || !handle)
+    const auto target = TargetOf(window);
+    if (!target)
         return;
+    const auto [connection, id] = *target;
     // The Motif window manager's hints: flags, functions, decorations,
     // input mode, status.
     constexpr uint32_t kHintFunctions = 1, kHintDecorations = 2;
@@ -314,8 +328,7 @@ void OfferOnlyMoveAndClose(QWidget *window)
     const uint32_t hints[5] = {kHintFunctions | kHintDecorations, kFunctionMove | kFunctionClose,
                                kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
     const xcb_atom_t property = X11InternAtom(connection, "_MOTIF_WM_HINTS");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(handle->winId()),
-                        property, property, 32, 5, hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, property, 32, 5, hints);
     xcb_flush(connection);
 #else
     Q_UNUSED(window);
