@@ -65,32 +65,44 @@ std::optional<int> YearWithin(const QString &text, int first, int last)
     return year;
 }
 
-// "YYYY" or "FROM-TO", years first..last, into line.yearsFrom/To and
-// `action`; or a one-line error naming `option`.
-void ParseYears(const QString &option, const QString &value, int first, int last,
-                CommandLine::Action action, CommandLine &line)
+// A bad value of an option: one line, without the offer of --help.
+void Refuse(CommandLine &line, const QString &error)
 {
-    const qsizetype dash = value.indexOf(QLatin1Char('-'));
-    const std::optional<int> from = YearWithin(dash < 0 ? value : value.left(dash), first, last);
-    const std::optional<int> to = dash < 0 ? from : YearWithin(value.mid(dash + 1), first, last);
-    if (!from || !to || *from > *to) {
-        line.action = CommandLine::Action::Error;
-        line.offerHelp = false;
-        line.error = QStringLiteral("%1: '%2' is not a year or FROM-TO range of years from %3 to %4.")
-                         .arg(option, value)
-                         .arg(first)
-                         .arg(last);
-        return;
-    }
-    line.action = action;
-    line.yearsFrom = *from;
-    line.yearsTo = *to;
+    line.action = CommandLine::Action::Error;
+    line.offerHelp = false;
+    line.error = error;
 }
 
-void ParseHolidayYears(const QString &value, CommandLine &line)
+// An option that takes years, the years it allows and what it does.
+struct YearsOption
 {
-    ParseYears(QStringLiteral("--holidays"), value, kHolidayListFirstYear, kHolidayListLastYear,
-               CommandLine::Action::Holidays, line);
+    const char *name;
+    int first;
+    int last;
+    CommandLine::Action action;
+};
+constexpr YearsOption kHolidayYears{"--holidays", kHolidayListFirstYear, kHolidayListLastYear,
+                                    CommandLine::Action::Holidays};
+constexpr YearsOption kNoteYears{"--notes", kFirstYear, kLastYear, CommandLine::Action::Notes};
+constexpr YearsOption kExportYears{"--export-ics", kFirstYear, kLastYear, CommandLine::Action::ExportIcs};
+
+// "YYYY" or "FROM-TO" of `option` into line.yearsFrom/To and its action; or
+// a one-line error naming the option.
+void ParseYears(const YearsOption &option, const QString &value, CommandLine &line)
+{
+    const qsizetype dash = value.indexOf(QLatin1Char('-'));
+    const std::optional<int> from = YearWithin(dash < 0 ? value : value.left(dash), option.first, option.last);
+    const std::optional<int> to = dash < 0 ? from : YearWithin(value.mid(dash + 1), option.first, option.last);
+    if (!from || !to || *from > *to) {
+        Refuse(line, QStringLiteral("%1: '%2' is not a year or FROM-TO range of years from %3 to %4.")
+                         .arg(QLatin1String(option.name), value)
+                         .arg(option.first)
+                         .arg(option.last));
+        return;
+    }
+    line.action = option.action;
+    line.yearsFrom = *from;
+    line.yearsTo = *to;
 }
 
 // Writes all of `bytes` to stdout; false when they did not all get there
@@ -173,10 +185,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QString exportYears = parsed && parser.isSet(exportIcs) && positional.size() == 1
                                     ? positional.takeFirst()
                                     : QString();
+    const QString noFile = QStringLiteral("--export-ics: a file to write is needed (- for the standard output).");
     if (fileMissing) {
-        result.action = CommandLine::Action::Error;
-        result.offerHelp = false;
-        result.error = QStringLiteral("--export-ics: a file to write is needed (- for the standard output).");
+        Refuse(result, noFile);
     } else if (!parsed && !yearsMissing) {
         result.action = CommandLine::Action::Error;
         result.error = parser.errorText();
@@ -188,30 +199,20 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                            .arg(parser.positionalArguments().constFirst());
     } else if (parser.isSet(version)) {
         result.action = CommandLine::Action::Version;
-    } else if (yearsMissing && own->constLast() == QLatin1String("--notes")) {
-        ParseYears(QStringLiteral("--notes"), QString(), kFirstYear, kLastYear, CommandLine::Action::Notes,
-                   result);
     } else if (yearsMissing) {
-        ParseHolidayYears(QString(), result);
+        ParseYears(own->constLast() == QLatin1String("--notes") ? kNoteYears : kHolidayYears, QString(), result);
     } else if (parser.isSet(holidays)) {
-        ParseHolidayYears(parser.value(holidays), result);
+        ParseYears(kHolidayYears, parser.value(holidays), result);
     } else if (parser.isSet(notes)) {
-        ParseYears(QStringLiteral("--notes"), parser.value(notes), kFirstYear, kLastYear,
-                   CommandLine::Action::Notes, result);
+        ParseYears(kNoteYears, parser.value(notes), result);
     } else if (parser.isSet(exportIcs)) {
         result.exportFile = parser.value(exportIcs);
-        if (result.exportFile.isEmpty()) {
-            result.action = CommandLine::Action::Error;
-            result.offerHelp = false;
-            result.error = QStringLiteral("--export-ics: a file to write is needed (- for the standard output).");
-        } else if (exportYears.isEmpty()) {
-            result.action = CommandLine::Action::ExportIcs;
-            result.yearsFrom = kFirstYear;
-            result.yearsTo = kLastYear;
-        } else {
-            ParseYears(QStringLiteral("--export-ics"), exportYears, kFirstYear, kLastYear,
-                       CommandLine::Action::ExportIcs, result);
-        }
+        if (result.exportFile.isEmpty())
+            Refuse(result, noFile);
+        else
+            ParseYears(kExportYears, exportYears.isEmpty() ? QStringLiteral("%1-%2").arg(kFirstYear).arg(kLastYear)
+                                                           : exportYears,
+                       result);
     }
     return result;
 }

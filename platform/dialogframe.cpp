@@ -35,8 +35,8 @@ public:
             // mutter keeps every dialog that has an owner out of the
             // taskbar: there it is framed as a normal window, still kept
             // above the calendar.
-            if (X11WindowManagerName() == QLatin1String("GNOME Shell") ||
-                X11WindowManagerName() == QLatin1String("Mutter"))
+            const QString manager = X11WindowManagerName();
+            if (manager == QLatin1String("GNOME Shell") || manager == QLatin1String("Mutter"))
                 PreferX11WindowType(m_dialog, "_NET_WM_WINDOW_TYPE_NORMAL");
             OfferOnlyMoveAndClose(m_dialog);
             QMetaObject::invokeMethod(

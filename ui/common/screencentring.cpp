@@ -46,11 +46,10 @@ void ScreenCentring::centre()
 {
     if (!ScreenOf(m_window))
         return;
-    const auto corner = [this](QSize outer) { return centredCorner(outer); };
     // Framed already: a top-level window is moved by its frame's corner.
     const QSize outer = m_window->frameGeometry().size();
     if (outer != m_window->size()) {
-        m_window->move(corner(outer));
+        m_window->move(centredCorner(outer));
         return;
     }
     // Not mapped yet, so not framed: placed by its own corner, inside the
@@ -62,7 +61,7 @@ void ScreenCentring::centre()
         if (!X11ManagerTellsFrameBeforeMap()) {
             // Its own centre on the screen's; the manager centres the frame there.
             m_byCentre = true;
-            m_window->move(corner(outer));
+            m_window->move(centredCorner(outer));
             return;
         }
         std::optional<QMargins> frame;
@@ -73,11 +72,11 @@ void ScreenCentring::centre()
         if (!frame)
             frame = s_lastFrame;
         if (frame) {
-            m_window->move(corner(outer.grownBy(*frame)) + QPoint(frame->left(), frame->top()));
+            m_window->move(centredCorner(outer.grownBy(*frame)) + QPoint(frame->left(), frame->top()));
             return;
         }
     }
-    m_window->move(corner(outer));
+    m_window->move(centredCorner(outer));
 }
 
 void ScreenCentring::show(const std::function<void()> &show)
