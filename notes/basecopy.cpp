@@ -1,13 +1,13 @@
 #include "notes/basecopy.h"
 
+#include "notes/notesfile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSysInfo>
-
-#include <cstdio>
 
 namespace dayglass {
 namespace {
@@ -54,20 +54,13 @@ QByteArray ReadSmallFile(const QString &path)
     return file.readAll();
 }
 
-// A new file renamed over the old one, so that a reader never finds half of
-// it. Not flushed to the disk: after a power cut the base may be the one
-// before, which costs a merge only the knowledge of a later save, never a
-// note (the month's own file is flushed).
+// A new file renamed over the old one, as a month is saved, so that a
+// reader never finds half of it. Not flushed to the disk: after a power cut
+// the base may be the one before, which costs a merge only the knowledge of
+// a later save, never a note (the month's own file is flushed).
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
-    const QString temp = path + QStringLiteral(".new");
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        file.remove();
-        return false;
-    }
-    file.close();
-    return ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+    return SaveNotesFile(path, bytes, nullptr, FileFlush::Later).Ok;
 }
 
 QByteArray NewMachineId()
